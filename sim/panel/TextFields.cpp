@@ -57,4 +57,33 @@ std::string hex(uint32_t value, int digits) {
     return text;
 }
 
+std::optional<std::vector<uint8_t>> parseAddressList(const std::string &text, uint8_t max) {
+    std::vector<uint8_t> addresses;
+    size_t begin = 0;
+    while (begin <= text.size()) {
+        size_t end = text.find(',', begin);
+        if (end == std::string::npos) end = text.size();
+        std::string item = text.substr(begin, end - begin);
+        size_t dash = item.find('-');
+        auto first = parseDecimal(item.substr(0, dash), max);
+        auto last = dash == std::string::npos ? first : parseDecimal(item.substr(dash + 1), max);
+        if (!first || !last || *last < *first) return std::nullopt;
+        for (uint32_t a = *first; a <= *last; ++a) addresses.push_back(static_cast<uint8_t>(a));
+        begin = end + 1;
+    }
+    return addresses;
+}
+
+std::string formatAddressList(const std::vector<uint8_t> &ascending) {
+    std::string text;
+    for (size_t i = 0; i < ascending.size();) {
+        size_t last = i;
+        while (last + 1 < ascending.size() && ascending[last + 1] == ascending[last] + 1) ++last;
+        text += (text.empty() ? "" : ",") + std::to_string(ascending[i]);
+        if (last > i) text += "-" + std::to_string(ascending[last]);
+        i = last + 1;
+    }
+    return text;
+}
+
 }  // namespace sim

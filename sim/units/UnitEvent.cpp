@@ -59,20 +59,7 @@ std::optional<std::string> executeEventCommand(const std::vector<std::string> &f
 }
 
 std::optional<std::vector<uint8_t>> parseUnitList(const std::string &text) {
-    std::vector<uint8_t> units;
-    size_t begin = 0;
-    while (begin <= text.size()) {
-        size_t end = text.find(',', begin);
-        if (end == std::string::npos) end = text.size();
-        std::string item = text.substr(begin, end - begin);
-        size_t dash = item.find('-');
-        auto first = parseDecimal(item.substr(0, dash), kMaxUnit);
-        auto last = dash == std::string::npos ? first : parseDecimal(item.substr(dash + 1), kMaxUnit);
-        if (!first || !last || *last < *first) return std::nullopt;
-        for (uint32_t u = *first; u <= *last; ++u) units.push_back(static_cast<uint8_t>(u));
-        begin = end + 1;
-    }
-    return units;
+    return parseAddressList(text, kMaxUnit);
 }
 
 std::string takeUnitList(const std::string *text, std::vector<uint8_t> &units) {
