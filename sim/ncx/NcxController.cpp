@@ -30,7 +30,7 @@ std::string NcxController::restart() {
     return faults.silent ? std::string() : answer(kStartNotice);
 }
 
-NcxController::Outcome NcxController::receive(std::string_view line) {
+NcxController::Outcome NcxController::receive(std::string_view line, uint64_t nowMs) {
     std::optional<NcxPacket> packet = parsePacket(line);
     if (!packet) {
         ++counters.malformed;
@@ -39,7 +39,7 @@ NcxController::Outcome NcxController::receive(std::string_view line) {
     ++counters.packets;
     if (faults.silent) return {{}, "silent"};
     if (packet->line == NcxPacket::kControllerLine) return {system(*packet), {}};
-    return toLine(*packet);
+    return toLine(*packet, nowMs);
 }
 
 std::string NcxController::system(const NcxPacket &packet) {
@@ -61,14 +61,20 @@ std::string NcxController::system(const NcxPacket &packet) {
     return configure(packet.data);
 }
 
-NcxController::Outcome NcxController::toLine(const NcxPacket &packet) {
+bool NcxController::restartLine(size_t slot) {
+    if (slot >= kSlots || !session_.lines[slot]) return false;
+    session_.lines[slot] = factory_(slot, session_.configuration[slot]);
+    return true;
+}
+
+NcxController::Outcome NcxController::toLine(const NcxPacket &packet, uint64_t nowMs) {
     NcxLineModel *model = session_.lines[packet.line].get();
     if (!model) {
         ++counters.unrouted;
         return {{}, "no line at slot " + hex(packet.line, 1)};
     }
     std::string reply;
-    for (const NcxPacket &p : model->receive(packet)) reply += formatPacket(p) + "\r";
+    for (const NcxPacket &p : model->receive(packet, nowMs)) reply += formatPacket(p) + "\r";
     return {reply, {}};
 }
 
@@ -92,7 +98,7 @@ std::string NcxController::configure(const std::string &data) {
     for (char c : data)
         if (hexDigit(c) < 0) return refusal("S101");
     session_.configuration = data;
-    for (size_t slot = 0; slot < kSlots; ++slot) session_.lines[slot] = factory_(data[slot]);
+    for (size_t slot = 0; slot < kSlots; ++slot) session_.lines[slot] = factory_(slot, data[slot]);
     return answer("A101");
 }
 

@@ -34,7 +34,7 @@ struct NcxFaults {
 
 class NcxController {
 public:
-    static constexpr size_t kSlots = 15;  // lines 0 to E
+    static constexpr size_t kSlots = kLineSlots;
     static constexpr size_t kConfigChars = 16;
 
     explicit NcxController(NcxSettings settings, NcxLineFactory factory = makeLineModel)
@@ -49,8 +49,11 @@ public:
         std::string reply;  // packet lines ending in CR, or empty
         std::string note;   // why nothing was done, for the wire log
     };
-    // One received line, terminator removed.
-    Outcome receive(std::string_view line);
+    // One received line, terminator removed; `nowMs` is the model time of the equipment.
+    Outcome receive(std::string_view line, uint64_t nowMs);
+    // The line module at `slot` restarts: a fresh model of the same type forgets what the
+    // session told it. False when the slot has no model.
+    bool restartLine(size_t slot);
 
     bool authorised() const { return session_.authorised; }
     const std::string &configuration() const { return session_.configuration; }
@@ -68,7 +71,7 @@ private:
     };
 
     std::string system(const NcxPacket &packet);
-    Outcome toLine(const NcxPacket &packet);
+    Outcome toLine(const NcxPacket &packet, uint64_t nowMs);
     std::string takePassword(const std::string &data);
     std::string setPace(const std::string &data);
     std::string configure(const std::string &data);

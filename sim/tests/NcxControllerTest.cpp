@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/panel/TextFields.h"
 #include "sim/tests/NcxWire.h"
 
 namespace sim::test {
@@ -187,26 +188,33 @@ TEST(NcxController, RefusePasswordRefusesTheRightOne) {
 // A line model that answers every packet with kind 2 and the answer letter.
 class EchoLine : public NcxLineModel {
 public:
-    std::vector<NcxPacket> receive(const NcxPacket &p) override {
+    std::vector<NcxPacket> receive(const NcxPacket &p, uint64_t) override {
         return {{2, p.line, "A" + p.code.substr(1), p.data}};
     }
 };
 
 TEST(NcxController, LinePacketsReachTheModelOfTheirSlotUntilTheNextSession) {
-    std::string asked;
-    NcxWire wire(NcxSettings{}, [&asked](char digit) -> std::unique_ptr<NcxLineModel> {
-        asked += digit;
+    std::string asked;  // slot and type digit of every model asked for
+    NcxWire wire(NcxSettings{}, [&asked](size_t slot, char digit) -> std::unique_ptr<NcxLineModel> {
+        asked += hex(static_cast<uint32_t>(slot), 1) + digit + " ";
         if (digit == '9') return nullptr;
         return std::make_unique<EchoLine>();
     });
     wire.open();
     ASSERT_EQ(wire.send("T0LFS101D1029F9999999999993\r"), "T1LFA101D00\r");
-    EXPECT_EQ(asked, "29F999999999999") << "one model per line slot 0 to E";
+    EXPECT_EQ(asked, "02 19 2F 39 49 59 69 79 89 99 A9 B9 C9 D9 E9 ") << "one model per line slot 0 to E";
 
     EXPECT_EQ(wire.send("T0L0G201D00\r"), "T2L0A201D00\r");
     EXPECT_EQ(wire.send("T0L2S203D01A\r"), "T2L2A203D01A\r");
     EXPECT_EQ(wire.send("T0L1G201D00\r"), "");
     EXPECT_EQ(wire.controller.counters.unrouted, 1u);
+
+    asked.clear();
+    EXPECT_TRUE(wire.controller.restartLine(2));
+    EXPECT_EQ(asked, "2F ") << "a line restart makes a fresh model of the slot's type";
+    EXPECT_FALSE(wire.controller.restartLine(1)) << "no model at slot 1";
+    EXPECT_FALSE(wire.controller.restartLine(15));
+    EXPECT_EQ(wire.send("T0L2S203D01A\r"), "T2L2A203D01A\r");
 
     wire.send("T0LFS109D00\r");
     EXPECT_EQ(wire.send("T0L0G201D00\r"), "");
