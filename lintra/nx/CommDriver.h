@@ -99,6 +99,10 @@ public:
     void ForEachLine(const std::function<void(TCommLine &line)> &visit);
     // The pass lock: held by every pass and by whoever changes or destroys the lines.
     RecursiveMutex &PassLock() { return passLock_; }
+    // A line has work: a driver waiting for input between passes goes on at once.
+    virtual void WakeUp() {}
+    // True once the thread is told to end: a long pass gives up.
+    bool Terminated() const;
 
     int32_t Handle() const { return handle_; }
     State GetState() const { return state_.load(); }
@@ -127,8 +131,6 @@ protected:
     virtual void DrvEnd() {}
     // Tells the thread to end and waits until it has; a driver logs around it.
     virtual void EndThread();
-    // True once the thread is told to end: a long pass gives up.
-    bool Terminated() const;
     // Pauses ms milliseconds on the driver's clock, cut short (false) once the thread is told
     // to end, so no pause of a pass holds up a destroy for long.
     bool Pause(uint32_t ms);

@@ -30,6 +30,12 @@ bool TCommLine::Init(const TParamList *params) {
     return true;
 }
 
+void TCommLine::SetParam(std::string_view key, std::string_view value) {
+    TParamList line;
+    line.Append(std::string(key) + "=" + std::string(value));
+    params_.Merge(line);
+}
+
 int32_t TCommLine::DoCmd(int32_t cmd, intptr_t p1, intptr_t p2) {
     switch (cmd) {
     case CD_Destroy:

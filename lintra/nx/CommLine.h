@@ -5,6 +5,7 @@
 // their own threads.
 #include <atomic>
 #include <cstdint>
+#include <string_view>
 
 #include "lintra/nx/CommBuff.h"
 #include "lintra/nx/ParamList.h"
@@ -65,11 +66,14 @@ public:
 
 protected:
     explicit TCommLine(TCommDriver &driver);
+    // Sets one key=value line of the parameters, replacing the key's first line.
+    void SetParam(std::string_view key, std::string_view value);
 
     // Created by the concrete line; the base answers the queue figures from them.
     TDumbQueue *sendQueue_ = nullptr;
     TDumbQueue *rcvQueue_ = nullptr;
-    bool open_ = false;
+    // Set and cleared on the driver's thread, read by clients too.
+    std::atomic<bool> open_{false};
     bool enabled_ = false;   // set by the concrete line at the end of its construction
     int32_t typeDigit_ = -1;  // the line's protocol digit in the controller's configuration
     int32_t lineType_ = 0;    // the Driver API line type

@@ -21,10 +21,6 @@ namespace {
 
 std::string_view CodeOf(const TNXMsg &msg) { return {msg.code, sizeof msg.code}; }
 
-uint32_t Setting(const TParamList &params, std::string_view key, uint32_t fallback) {
-    return static_cast<uint32_t>(std::max<int32_t>(0, params.IntValue(key, static_cast<int32_t>(fallback))));
-}
-
 }  // namespace
 
 TNXDriver::TNXDriver(tessel::Clock &clock)
@@ -63,10 +59,10 @@ void TNXDriver::LogBytes(int level, std::string_view text, const uint8_t *bytes,
 bool TNXDriver::Init(const TParamList *params) {
     TCommDriver::Init(params);
     password_ = Params().Value("Password").value_or("");
-    rplSysTimeoutMs_ = Setting(Params(), "RplSysTimeout", 4000);
-    silentWarnMs_ = Setting(Params(), "SilentWarn", 10000);
-    firstLostWaitMs_ = Setting(Params(), "FirstLostWait", 15000);
-    firstResetInfoWaitMs_ = Setting(Params(), "FirstResetInfoWait", 2000);
+    rplSysTimeoutMs_ = Params().NonNegative("RplSysTimeout", 4000);
+    silentWarnMs_ = Params().NonNegative("SilentWarn", 10000);
+    firstLostWaitMs_ = Params().NonNegative("FirstLostWait", 15000);
+    firstResetInfoWaitMs_ = Params().NonNegative("FirstResetInfoWait", 2000);
     return true;
 }
 

@@ -52,6 +52,7 @@ public:
     bool ReadPkt(TCommBuff &buffer) override { return ReadPktWithin(buffer, kReadWaitMs); }
     // A suspend request cuts short the wait between passes.
     bool Stop() override;
+    void WakeUp() override { Wake(); }
     bool SendPkt(TCommBuff &buffer) override;
     int32_t ProcessPkt(TCommBuff &buffer) override;
 

@@ -27,6 +27,8 @@ public:
     // Value as a decimal int32 (an optional sign, then digits only); missing or unreadable
     // values answer fallback.
     int32_t IntValue(std::string_view key, int32_t fallback) const;
+    // IntValue for times and counts: a negative value counts as 0.
+    uint32_t NonNegative(std::string_view key, uint32_t fallback) const;
 
     void Append(std::string line) { lines_.push_back(std::move(line)); }
     // Every key=value line of the override (a line whose '=' is not its first character)
