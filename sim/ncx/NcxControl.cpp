@@ -1,5 +1,6 @@
 #include "sim/ncx/NcxControl.h"
 
+#include "sim/ncx/NcxLineCommands.h"
 #include "sim/panel/TextFields.h"
 
 namespace sim {
@@ -19,7 +20,7 @@ bool takeSwitch(const std::vector<std::string> &f, bool &flag) {
 
 }  // namespace
 
-std::string NcxControl::execute(std::string_view command) {
+std::string NcxControl::execute(std::string_view command, uint64_t nowMs) {
     Fields f = splitFields(command);
     if (f.empty()) return failure("empty command");
     const std::string &verb = f[0];
@@ -41,6 +42,7 @@ std::string NcxControl::execute(std::string_view command) {
         output_ += controller_.restart();
         return kOk;
     }
+    if (auto answer = executeLineCommand(f, controller_, equipment_, nowMs)) return *answer;
     if (auto answer = executeServerCommand(f, hooks_)) return *answer;
     return failure("unknown command '" + verb + "'");
 }

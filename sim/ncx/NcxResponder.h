@@ -1,6 +1,7 @@
 #pragma once
 // The controller of ncx-sim behind the serving loop: a packet stream per connection, the
-// control language, and what its commands send of their own accord on every stream.
+// control language (the lines' equipment included), and what its commands send of their own
+// accord on every stream.
 #include "sim/ncx/NcxControl.h"
 #include "sim/ncx/NcxStream.h"
 #include "sim/serve/LineResponder.h"
@@ -10,8 +11,9 @@ namespace sim {
 
 class NcxResponder : public LineResponder {
 public:
-    NcxResponder(NcxController &controller, SimServer &server)
-        : controller_(controller), control_(controller, hooksOf(server), [this, &server] { server.drop(*this); }) {}
+    NcxResponder(NcxController &controller, NcxEquipment &equipment, SimServer &server)
+        : controller_(controller),
+          control_(controller, equipment, hooksOf(server), [this, &server] { server.drop(*this); }) {}
 
     std::unique_ptr<StreamReader> openStream(WireLog &log) override {
         return std::make_unique<NcxStream>(controller_, log);
@@ -24,7 +26,9 @@ public:
     std::optional<uint64_t> nextUnaskedMs() const override {
         return control_.hasOutput() ? std::optional<uint64_t>(0) : std::nullopt;
     }
-    std::string control(const std::string &command, uint64_t) override { return control_.execute(command); }
+    std::string control(const std::string &command, uint64_t nowMs) override {
+        return control_.execute(command, nowMs);
+    }
 
 private:
     NcxController &controller_;

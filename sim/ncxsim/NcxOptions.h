@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "sim/ncx/NcxController.h"
+#include "sim/ncx/NcxEquipment.h"
 #include "sim/serve/ServeOptions.h"
 
 namespace sim {
 
 struct NcxOptions : ServeOptions {
     NcxSettings controller;
+    std::vector<SlotEquipmentSpec> equipment;  // at most one per slot
 };
 
 Parsed<NcxOptions> parseNcxOptions(const std::vector<std::string> &args);

@@ -9,10 +9,15 @@ int main(int argc, char **argv) {
     auto parsed = parseNcxOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (auto status = endBeforeServing(kProgram, parsed, ncxUsage())) return *status;
     const NcxOptions &o = *parsed.options;
-    NcxController controller(o.controller);
+    NcxEquipment equipment;
+    uint64_t nowMs = SimServer::nowMs();
+    for (const SlotEquipmentSpec &spec : o.equipment) equipment.install(spec, localNow(), nowMs);
+    NcxController controller(o.controller, equipmentLines(equipment));
+    std::string lines = equipment.describe();
     std::string what = "NCX controller, version " + o.controller.versionText +
-                       (o.controller.password.empty() ? ", no password" : ", with a password");
-    return runSimulator(kProgram, o, what, [&controller](SimServer &server) {
-        return std::make_unique<NcxResponder>(controller, server);
+                       (o.controller.password.empty() ? ", no password" : ", with a password") +
+                       (lines.empty() ? ", no line equipment" : ", lines " + lines);
+    return runSimulator(kProgram, o, what, [&controller, &equipment](SimServer &server) {
+        return std::make_unique<NcxResponder>(controller, equipment, server);
     });
 }

@@ -15,7 +15,8 @@ struct NcxControlTest : ::testing::Test {
     NcxWire wire{NcxSettings{"secret"}};
     int quits = 0;
     int drops = 0;
-    NcxControl control{wire.controller, ControlHooks{.quit = [this] { ++quits; }}, [this] { ++drops; }};
+    NcxEquipment equipment;
+    NcxControl control{wire.controller, equipment, ControlHooks{.quit = [this] { ++quits; }}, [this] { ++drops; }};
 };
 
 TEST_F(NcxControlTest, StatusShowsCountersSessionAndFaults) {
@@ -27,6 +28,7 @@ TEST_F(NcxControlTest, StatusShowsCountersSessionAndFaults) {
     EXPECT_EQ(control.execute("silent on"), "ok\n");
     EXPECT_EQ(control.execute("refuse-password off"), "ok\n");
     EXPECT_NE(control.execute("status").find(" silent=on refuse-password=off\n"), std::string::npos);
+    EXPECT_EQ(control.execute("lines"), "ok\n") << "no equipment";
 }
 
 TEST_F(NcxControlTest, MalformedAndRestartSendOnceOfTheirOwnAccord) {
