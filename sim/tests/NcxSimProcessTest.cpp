@@ -1,6 +1,6 @@
 // ncx-sim run as a separate process: a plain TCP client and a pty client do the start-up
-// exchange, the control socket drops and restarts the controller, and the simulator is
-// stopped by its pid.
+// exchange, the control socket drops and restarts the controller, a client polls the panels
+// and units behind its lines, and the simulator is stopped by its pid.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -107,9 +107,47 @@ TEST_F(NcxSimProcess, PtyAnnouncesAtStartAndADropRestartsWithoutThePendingInput)
     EXPECT_EQ(child.stop(), 0);
 }
 
+TEST_F(NcxSimProcess, LinesPollTheirEquipmentWhichTheControlSocketReaches) {
+    SimChild child(NCX_SIM_PATH, {"--tcp", "0", "--t2", "0:1-3", "--t3", "2:0-4", "--control", path("ctl"), "--log",
+                                  path("wire.log")});
+    ASSERT_EQ(child.ready().rfind("ready tcp ", 0), 0u) << child.ready();
+    int s = connectTcp(static_cast<uint16_t>(std::stoi(child.ready().substr(10))));
+    ASSERT_GE(s, 0);
+    EXPECT_EQ(readText(s, 12), kStartNotice);
+    EXPECT_EQ(ask(s, "T0LFS101D102939999999999999\r", 12), "T1LFA101D00\r");
+    EXPECT_EQ(child.command(path("ctl"), "lines"), "ok 0:t2:1-3 2:t3:0-4");
+
+    // Panel 2 (bit 2 of the poll list's first byte) stores an event of type 4; loading the poll
+    // list runs a cycle that delivers it: the panel's 13-byte answer, number 1.
+    EXPECT_EQ(child.command(path("ctl"), "line 0 event 2 4"), "ok 1");
+    std::string cycle = ask(s, "T0L0S202D4004" + std::string(62, '0') + "\r", 12 + 38 + 12);
+    ASSERT_EQ(cycle.size(), 62u) << cycle;
+    EXPECT_EQ(cycle.substr(0, 12), "T2L0A202D00\r");
+    std::string message = cycle.substr(12, 38);
+    EXPECT_EQ(message.substr(0, 17), "T2L0A203D1AAD0257") << message;
+    EXPECT_EQ(message.substr(25, 2), "04") << "type";
+    EXPECT_EQ(message.substr(31, 4), "0001") << "number";
+    EXPECT_EQ(cycle.substr(50), "T2L0A203D00\r");
+
+    // Unit 3 (bit 3) reported absent.
+    EXPECT_EQ(child.command(path("ctl"), "line 2 absent 3 on"), "ok");
+    EXPECT_EQ(ask(s, "T0L2S302D4008" + std::string(62, '0') + "\r", 12), "T3L2A302D00\r");
+    EXPECT_EQ(ask(s, "T0L2S303D011\r", 26), "T3L2E302D0203\rT3L2A303D00\r");
+    ::close(s);
+    EXPECT_EQ(child.stop(), 0);
+}
+
 TEST_F(NcxSimProcess, RefusedCommandLinesEndWithStatus1) {
     for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
-             {"--password", "12345678901234567"}, {"--password", ""}, {"--version-text"}, {"--pad", "13"}}) {
+             {"--password", "12345678901234567"},
+             {"--password", ""},
+             {"--version-text"},
+             {"--pad", "13"},
+             {"--t2", "0:1", "--t3", "0:2"},  // one slot, two kinds of equipment
+             {"--t2", "15:1"},
+             {"--t2", "0:254"},
+             {"--t3", "1:251"},
+             {"--t3", "1"}}) {
         SimChild child(NCX_SIM_PATH, args);
         EXPECT_EQ(child.ready(), "") << args[0];
         int status = child.stop();
