@@ -25,7 +25,10 @@ void TCommLine::Destroy(TCommLine *line) {
 
 bool TCommLine::Init(const TParamList *params) {
     if (!params) return true;
-    params_ = *params;
+    {
+        std::lock_guard lock(paramsMutex_);
+        params_ = *params;
+    }
     driver_.LogText(5, "Init Line\r\n" + params_.LogText());
     return true;
 }
@@ -33,6 +36,7 @@ bool TCommLine::Init(const TParamList *params) {
 void TCommLine::SetParam(std::string_view key, std::string_view value) {
     TParamList line;
     line.Append(std::string(key) + "=" + std::string(value));
+    std::lock_guard lock(paramsMutex_);
     params_.Merge(line);
 }
 

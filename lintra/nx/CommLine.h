@@ -4,6 +4,7 @@
 // the driver hands it events through Notify. Clients reach it through line commands (DoCmd) on
 // their own threads.
 #include <atomic>
+#include <mutex>
 #include <cstdint>
 #include <string_view>
 
@@ -83,6 +84,7 @@ private:
     int32_t handle_ = -1;
     int32_t lineNumber_ = -1;
     std::atomic<int32_t> tag_{0};  // set by clients, read by nothing of the library
+    std::mutex paramsMutex_;  // a client may set a parameter while another creates the line
     TParamList params_;
 };
 

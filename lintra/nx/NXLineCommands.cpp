@@ -245,7 +245,7 @@ int32_t TNXLineTx::LineReset() {
 int32_t TNXLineTx::SetQryDelay(intptr_t pace) {
     if (pace < 0 || pace > 255) return kNoObject;
     qryDelay_.store(static_cast<int32_t>(pace));
-    TPassGuard hold(Driver().PassLock());
+    // Not under the pass lock: a pass may be waiting for this very client to read its messages.
     SetParam("QryDelay", std::to_string(pace));
     return 0;
 }
