@@ -4,12 +4,10 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
-#include <sstream>
-#include <thread>
 
 #include "lintra/nx/tests/DriverExports.h"
+#include "lintra/nx/tests/ProcessSteps.h"
 #include "platform/Registry.h"
 #include "sim/tests/SimChild.h"
 #include "testsupport/TempDir.h"
@@ -19,17 +17,8 @@ namespace {
 constexpr int kStart = 2, kDestroy = 9, kPing = 10, kSetQryDelay = 33;
 
 using lintra::nx::test::DriverExports;
-
-// A bound for a step of the link to happen; never a timing assertion.
-template <typename Condition>
-bool Within(int seconds, Condition condition) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
+using lintra::nx::test::PortOf;
+using lintra::nx::test::Within;
 
 class NXDriverProcessTest : public ::testing::Test {
 protected:
@@ -40,10 +29,7 @@ protected:
     }
 
     std::string Log(int handle = 1) const {
-        std::ifstream file(host_.dir().path() / ("CommDrv" + std::to_string(handle) + ".log"));
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
+        return lintra::nx::test::FileText(host_.dir().path() / ("CommDrv" + std::to_string(handle) + ".log"));
     }
     int Count(const std::string &what) const {
         const std::string log = Log();
@@ -70,8 +56,6 @@ protected:
     testsupport::IsolatedHost host_;
     std::string control_ = (host_.dir().path() / "ncx.ctl").string();
 };
-
-uint16_t PortOf(const std::string &ready) { return static_cast<uint16_t>(std::stoi(ready.substr(10))); }
 
 TEST_F(NXDriverProcessTest, TcpDriverBringsTheLinkUpAndBackAfterEveryFault) {
     sim::test::SimChild sim{NCX_SIM_PATH, SimArgs({"--tcp", "0", "--password", "Pw-1234"})};
