@@ -75,7 +75,8 @@ void TNXLineTx::CountCycleEnd(Verdicts &verdicts) {
         if (!polled_.Has(address)) continue;
         TNXUnitStat &unit = units_[static_cast<size_t>(address)];
         unit.qryNum += qryNum_;
-        cycleMax_ = std::max(cycleMax_, unit.balance);
+        const int32_t balance = unit.balance;  // a copy: the record is packed
+        cycleMax_ = std::max(cycleMax_, balance);
         if (unit.balance == 0) {
             unit.silence += qryNum_;
             if (unit.silence > silentCyclesToResume_) verdicts.emplace_back(address, false);
