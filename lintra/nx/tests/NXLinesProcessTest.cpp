@@ -25,7 +25,7 @@
 namespace {
 
 constexpr int kStart = 2;
-constexpr int kSendCmdGetReply = 4, kStartQuery = 6, kGetMsg = 14, kSetQueryList = 18;
+constexpr int kSendCmdGetReply = 4, kStartQuery = 6, kGetMsg = 14, kSetQueryList = 18, kGetMsgNumber = 29;
 constexpr int kPanelLineType = 4, kUnitLineType = 5;
 constexpr int kPanelSlot = 0, kUnitSlot = 2;
 constexpr uint8_t kReadZoneCount = 93, kZoneCountAnswer = 90;
@@ -235,6 +235,14 @@ TEST_F(NXLinesProcessTest, PanelCommandThroughTheLineIsAnswered) {
     EXPECT_EQ(CodeOf(none), "E202");
     EXPECT_EQ(none.data[0], 9);
     EXPECT_EQ(panelMsgs_->CountOf("A201"), 0u) << "a reply goes to its caller, not the message queue";
+}
+
+// CD_GetMsgNumber asks the controller (G205) for a panel's newest message: the answer is its
+// number.
+TEST_F(NXLinesProcessTest, PanelNewestMessageNumberThroughTheLine) {
+    const std::string answer = Control("line 0 event 2 5 0 0 3");
+    ASSERT_EQ(answer.rfind("ok ", 0), 0u) << answer;
+    EXPECT_EQ(api_.lineDoCmd(panels_, kGetMsgNumber, 2, 0), std::stoi(answer.substr(3))) << Log();
 }
 
 }  // namespace
