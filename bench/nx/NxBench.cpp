@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/nx/Await.h"
 #include "bench/nx/CpuTime.h"
 #include "bench/nx/LinkBytes.h"
 #include "lintra/nx/NXEthDriver.h"
@@ -23,6 +24,7 @@ namespace {
 using lintra::nx::TCommDriver;
 using lintra::nx::TNXDriver;
 using lintra::nx::TNXEthDriver;
+using bench::await;
 using namespace std::chrono_literals;
 using Wall = std::chrono::steady_clock;
 
@@ -34,16 +36,6 @@ constexpr auto kIdleWindow = 10s;
 constexpr int kReconnectRuns = 5;
 
 double libraryCpuSeconds() { return bench::cpuSeconds(RUSAGE_SELF) - bench::cpuSeconds(RUSAGE_THREAD); }
-
-// Polls until the condition holds; a run that never gets there ends the program.
-void await(const char *what, std::chrono::milliseconds bound, std::chrono::milliseconds step,
-           const std::function<bool()> &condition) {
-    const auto end = Wall::now() + bound;
-    while (!condition()) {
-        if (Wall::now() > end) throw std::runtime_error(std::string("gave up waiting for ") + what);
-        std::this_thread::sleep_for(step);
-    }
-}
 
 struct Rig {
     sim::test::SimChild &sim;
