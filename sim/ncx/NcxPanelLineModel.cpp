@@ -45,7 +45,7 @@ std::vector<NcxPacket> NcxPanelLineModel::receive(const NcxPacket &packet, uint6
 
 void NcxPanelLineModel::pollCycle(NcxReplies &out, uint64_t nowMs) {
     for (size_t address = 0; address < lists_.poll.size(); ++address)
-        if (lists_.poll[address]) pollPanel(static_cast<uint8_t>(address), out, nowMs);
+        if (lists_.poll[address] && known_[address]) pollPanel(static_cast<uint8_t>(address), out, nowMs);
     out.add("A203");
 }
 
@@ -79,6 +79,7 @@ void NcxPanelLineModel::setNumber(const NcxPacket &packet, NcxReplies &out) {
     if (!data || data->size() != 3) return out.refuse(packet.code);
     uint8_t address = (*data)[0];
     numbers_[address] = static_cast<uint16_t>((*data)[1] << 8 | (*data)[2]);
+    known_.set(address);
     out.add("A205", {address});
 }
 

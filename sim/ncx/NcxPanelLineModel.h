@@ -7,12 +7,15 @@
 //   S203 N            a cycle, up to N (one hex digit) messages per panel; each message A203
 //                     with the panel's answer frame, E205 [unit, number] when the panel's
 //                     numbers went back, E202 [unit] when it did not answer; then A203 alone
-//   S205 UNIT NUMBER  the last number delivered of a panel: A205 [unit]
+//   S205 UNIT NUMBER  the last number delivered of a panel: A205 [unit]. A panel is polled only
+//                     once its number is known in the session, so a new connection never
+//                     delivers again what the library already holds
 //   G205 UNIT         the panel's newest message: A201 with its frame, or E202 [unit]
 //   S201 FRAME        a request frame to a panel: A201 with the answer frame, A201 alone for a
 //                     broadcast, E202 [address] unanswered, E203 [0] when it is not a frame
 // Any other code, kind or data is refused with "E" and the code's digits.
 #include <array>
+#include <bitset>
 #include <cstdint>
 
 #include "sim/ncx/NcxAddressLists.h"
@@ -41,6 +44,7 @@ private:
     PanelLine &panels_;
     NcxAddressLists lists_;
     std::array<uint16_t, 256> numbers_{};  // per address: the last message number delivered
+    std::bitset<256> known_;               // numbers set by S205 in this session
     unsigned perPanel_ = 2;                // messages per panel of the last S203
 };
 

@@ -33,7 +33,7 @@ TEST_F(NcxLineCommandsTest, LinesListsTheEquipmentOfEverySlot) {
 
 TEST_F(NcxLineCommandsTest, CommandsReachTheEquipmentOfTheSlotInItsOwnLanguage) {
     EXPECT_EQ(control.execute("line 0 event 2 4"), "ok 1\n");
-    std::string cycle = wire.send("T0L0S202D40" + addressSet({2}) + "\r");
+    std::string cycle = wire.send("T0L0S205D06020000\rT0L0S202D40" + addressSet({2}) + "\r");
     EXPECT_NE(cycle.find("\rT2L0A203D1AAD0257"), std::string::npos) << cycle;
     EXPECT_EQ(control.execute("line 0 counts 2"), "ok heard 3 answered 3\n") << "number 1, number 2, newest";
 
@@ -45,19 +45,20 @@ TEST_F(NcxLineCommandsTest, CommandsReachTheEquipmentOfTheSlotInItsOwnLanguage) 
 }
 
 TEST_F(NcxLineCommandsTest, ALineRestartForgetsTheSessionsStateButNotTheEquipment) {
-    const std::string pollPanel2 = "T0L0S202D40" + addressSet({2}) + "\r";
+    // The panel's number first: a controller polls only panels whose number it knows.
+    const std::string pollPanel2 = "T0L0S205D06020000\rT0L0S202D40" + addressSet({2}) + "\r";
     EXPECT_EQ(control.execute("line 0 event 2 4"), "ok 1\n");
-    EXPECT_EQ(wire.send(pollPanel2).size(), 12u + 38u + 12u) << "A202, message 1, end of cycle";
+    EXPECT_EQ(wire.send(pollPanel2).size(), 14u + 12u + 38u + 12u) << "A205, A202, message 1, end of cycle";
     EXPECT_EQ(wire.send("T0L0S203D012\r"), "T2L0A203D00\r");
 
     EXPECT_EQ(control.execute("line 0 restart"), "ok\n");
     EXPECT_EQ(wire.send("T0L0S203D012\r"), "T2L0A203D00\r") << "no poll list";
-    EXPECT_EQ(wire.send(pollPanel2).size(), 12u + 38u + 12u) << "message 1 again: its number was forgotten";
+    EXPECT_EQ(wire.send(pollPanel2).size(), 14u + 12u + 38u + 12u) << "message 1 again: its number was forgotten";
 
     // So does a new session.
     wire.controller.restart();
     configure();
-    EXPECT_EQ(wire.send(pollPanel2).size(), 12u + 38u + 12u);
+    EXPECT_EQ(wire.send(pollPanel2).size(), 14u + 12u + 38u + 12u);
     EXPECT_EQ(control.execute("line 0 next 2 7"), "ok\n") << "the panel is still there";
 }
 

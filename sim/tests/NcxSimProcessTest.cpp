@@ -118,8 +118,9 @@ TEST_F(NcxSimProcess, LinesPollTheirEquipmentWhichTheControlSocketReaches) {
     EXPECT_EQ(child.command(path("ctl"), "lines"), "ok 0:t2:1-3 2:t3:0-4");
 
     // Panel 2 (bit 2 of the poll list's first byte) stores an event of type 4; loading the poll
-    // list runs a cycle that delivers it: the panel's 13-byte answer, number 1.
+    // list, once the panel's number is known, runs a cycle that delivers it: the panel's 13-byte answer, number 1.
     EXPECT_EQ(child.command(path("ctl"), "line 0 event 2 4"), "ok 1");
+    EXPECT_EQ(ask(s, "T0L0S205D06020000\r", 14), "T2L0A205D0202\r");
     std::string cycle = ask(s, "T0L0S202D4004" + std::string(62, '0') + "\r", 12 + 38 + 12);
     ASSERT_EQ(cycle.size(), 62u) << cycle;
     EXPECT_EQ(cycle.substr(0, 12), "T2L0A202D00\r");
