@@ -148,11 +148,10 @@ void TNXLineTx::Ev_Connect() {
     replyWaiting_ = 0;
     procEndMs_ = 0;
     // The answers a command of the lost link awaited will never come.
-    ClearFlags(sfQryProc | sfDoReset | sfRstProc | sfQryUpdProc | sfBrdcst | sfSysCmd | sfCmd);
+    ClearFlags(sfQryProc | sfDoReset | sfRstProc | sfBrdcst | sfSysCmd | sfCmd);
     SetFlags(sfLC | sfQryUpdate);
     sysQ_.Clear();
     PutReceived(MakeNXMsg(kLineRestore, LineNumber()), sndTimeoutMs_);
-    lastReceiveMs_ = Now();
     open_ = true;
 }
 
@@ -359,13 +358,7 @@ bool TNXLineTx::PacketOfMine(const TNXCommBuff &packet, std::string_view classNa
     return false;
 }
 
-int32_t TNXLineTx::Ev_ReadPkt(TCommBuff &buffer) {
-    auto *packet = dynamic_cast<TNXCommBuff *>(&buffer);
-    return packet ? ReadLinePacket(*packet) : -1;
-}
-
 int32_t TNXLineTx::ReadLinePacket(TNXCommBuff &packet) {
-    lastReceiveMs_ = Now();
     TLogger *log = Driver().Log();
     TNXMsg m{};
     if (!DecodeMsg(packet, m)) {
@@ -386,7 +379,6 @@ int32_t TNXLineTx::ReadLinePacket(TNXCommBuff &packet) {
     }
     if (Has(sfSysCmd)) {
         Log(7, "TNXLineTx.Ev_ReadPkt::Ответ на системную команду");
-        lastAnswered_ = m;
         --replyWaiting_;
         ClearFlags(sfSysCmd);
         if (m.code[0] == 'E') Log(7, "TNXLineTx.Ev_ReadPkt::Ошибка выполнения системной команды");
@@ -436,11 +428,6 @@ int32_t TNXLineTx::ReadAnswer(TNXMsg &m, bool cycleEnd) {
         }
         return 0;
     }
-    if (Has(sfQryUpdProc)) {
-        ClearFlags(sfQryUpdProc);
-        --replyWaiting_;
-        return 0;
-    }
     if (Has(sfPriv)) {
         Log(7, "TNXLineTx.Ev_ReadPkt::Ответ на привилегированную команду");
         {
@@ -455,7 +442,6 @@ int32_t TNXLineTx::ReadAnswer(TNXMsg &m, bool cycleEnd) {
     }
     if (Has(sfCmd)) {
         Log(7, "TNXLineTx.Ev_ReadPkt::Ответ на команду");
-        lastAnswered_ = m;
         --replyWaiting_;
         ClearFlags(sfCmd);
         if (m.code[0] == 'E') {

@@ -43,7 +43,7 @@ public:
         sfQryUpdate = 0x80,
         sfDoReset = 0x100,
         sfRstProc = 0x200,
-        sfQryUpdProc = 0x400,
+        sfQryUpdProc = 0x400,  // never set: shown in the state line only
         sfSysCmd = 0x800,
         sfShutdown = 0x1000,
         sfBrdcst = 0x2000,
@@ -69,7 +69,6 @@ public:
     int32_t Serve() override;
     void Ev_Connect() override;
     void Ev_Disconnect() override;
-    int32_t Ev_ReadPkt(TCommBuff &buffer) override;
     int32_t SendBuf(const uint8_t *bytes, int32_t length) override;
     void Shutdown() override;
 
@@ -177,13 +176,11 @@ private:
     // The driver thread's own state.
     std::atomic<int32_t> pace_{0};  // the effective poll pace reported to the driver
     std::atomic<uint64_t> lastSendMs_{0};
-    uint64_t lastReceiveMs_ = 0;
     int32_t replyWaiting_ = 0;  // RW: answers still expected
     uint64_t replyEndMs_ = 0;   // RWEnd
     uint64_t procEndMs_ = 0;    // ProcEnd
     int32_t qryNum_ = 0;
     TNXMsg lastSent_{};
-    TNXMsg lastAnswered_{};
     TNXCommBuff sendBuf_;
 
     // Guarded by unitsMutex_.
