@@ -193,8 +193,10 @@ int32_t TNXLineT2::GetMsgNumber(int address) {
     const uint8_t byte = static_cast<uint8_t>(address);
     TNXMsg reply{};
     if (SendCmdGetReply(MakeNXMsg(kAskLast, LineNumber(), {&byte, 1}), &reply) != 0) return kNoObject;
-    if (!CodeIs(reply, kAnswer) || reply.count < 2) return kNoObject;
-    return reply.data[0] | reply.data[1] << 8;
+    // The answer carries the panel's newest message: its number, not its first two bytes.
+    if (!CodeIs(reply, kAnswer)) return kNoObject;
+    const auto message = ReadPanelMessage(reply);
+    return message ? message->number : kNoObject;
 }
 
 }  // namespace lintra::nx

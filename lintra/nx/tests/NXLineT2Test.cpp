@@ -2,6 +2,9 @@
 // dropped, numbers across a reconnection, and the packet checks of both protocols.
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
+
 #include "lintra/nx/NXLineT2.h"
 #include "lintra/nx/tests/LineRig.h"
 
@@ -132,6 +135,17 @@ TEST(NXLineT2Test, ListLoadNumbersGoOnlyAsFarAsTheSystemQueueHasRoom) {
     const auto numbers = std::count_if(sent.begin(), sent.end(), [](const std::string &p) { return p.substr(4, 4) == "S205"; });
     EXPECT_EQ(numbers, TNXLineTx::kSysQueuePlaces - 2);  // behind the two lists
     EXPECT_EQ(sent.back(), "T0L0S205D06610000");
+}
+
+TEST(NXLineT2Test, GetMsgNumberAnswersTheNumberOfThePanelsNewestMessage) {
+    T2Rig rig;
+    rig.Up({}, false);
+    auto client = std::async(std::launch::async, [&] { return rig.Cmd(CD_GetMsgNumber, 0x12); });
+    while (!(rig.line->State() & TNXLineTx::sfPriv)) std::this_thread::yield();
+    rig.Serve();
+    EXPECT_EQ(rig.TakeSent(), std::vector<std::string>{"T0L0G205D0212"});
+    rig.Feed(PollMessage(0x12, 0x0103).replace(4, 4, "A201"));
+    EXPECT_EQ(client.get(), 0x0103);
 }
 
 TEST(NXLineT2Test, PacketsOfAnotherKindOrCodeDigitDropTheLink) {
