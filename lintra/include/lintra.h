@@ -167,8 +167,9 @@ LINTRA_API void SMCReset(int32_t line);
  * work there. Driver types: 1 an NCX controller on TCP (Host, Port default 21302), 2 one on a
  * serial port (Port: a device path or COM name, Baud default 19200); both take Password,
  * RplSysTimeout, SilentWarn, FirstLostWait, FirstResetInfoWait, FinalReset and LogLevel.
- * No line type exists yet: DriverLineCreate answers -2 for the NX line types 4 (T2) and
- * 5 (T3) until they come. */
+ * Line types of DriverLineCreate: 4 a T2 line of M50 panels, 5 a T3 line of intelligent
+ * units, at a controller line (slot) 0..14; their messages reach the client through
+ * CD_GetMsg (line command 14). */
 
 /* The 268-byte NX message record, little-endian and packed, that line commands take and fill
  * (P1 or P2 holds its address). */
