@@ -1,6 +1,7 @@
 #pragma once
 // Packet lines of a controller's line as text, for tables of what goes in and what comes out.
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,5 +35,19 @@ struct LineStep {
     std::string in;
     std::vector<std::string> out;
 };
+
+// A named table of steps after control commands that set the equipment up.
+struct Script {
+    std::string name;
+    std::vector<std::string> setUp;
+    std::vector<LineStep> steps;
+};
+
+inline void PrintTo(const Script &script, std::ostream *os) { *os << script.name; }
+
+// A request frame as packet data.
+inline std::string frameData(uint8_t address, uint8_t code, const Bytes &params = {}) {
+    return hexData(makeFrame(address, code, params));
+}
 
 }  // namespace sim::test

@@ -22,19 +22,7 @@ std::string message(uint8_t address, uint16_t number, uint8_t type, uint8_t p1 =
     return fromLine("A203", hexData(messageFrame({number, type, p1, 0, kStart}, AnswerFormat::Long, address)));
 }
 
-std::string frameData(uint8_t address, uint8_t code, const Bytes &params = {}) {
-    return hexData(makeFrame(address, code, params));
-}
-
 const std::string kEndOfCycle = fromLine("A203");
-
-struct Script {
-    std::string name;
-    std::vector<std::string> setUp;  // m50-sim control commands
-    std::vector<LineStep> steps;
-};
-
-void PrintTo(const Script &script, std::ostream *os) { *os << script.name; }
 
 // Panels 1 and 2 with the default ring, panel 3 with a ring of 4 messages; no panel at 4.
 class PanelLineScript : public ::testing::TestWithParam<Script> {

@@ -15,19 +15,7 @@ namespace {
 
 std::string fromLine(const std::string &code, const std::string &data = {}) { return formatPacket({3, 0, code, data}); }
 
-std::string frameData(uint8_t address, uint8_t code, const Bytes &params = {}) {
-    return hexData(makeFrame(address, code, params));
-}
-
 const std::string kEndOfCycle = fromLine("A303");
-
-struct Script {
-    std::string name;
-    std::vector<std::string> setUp;  // units-sim control commands
-    std::vector<LineStep> steps;
-};
-
-void PrintTo(const Script &script, std::ostream *os) { *os << script.name; }
 
 // Units 0 to 4.
 class UnitLineScript : public ::testing::TestWithParam<Script> {
