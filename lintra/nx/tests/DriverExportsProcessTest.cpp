@@ -28,8 +28,8 @@ TEST(DriverExportsProcessTest, UnknownTypesAndHandlesAnswerTheirRefusal) {
     EXPECT_FALSE(std::filesystem::exists(host.dir() / "CommDrv1.log"));
 }
 
-// The load reads lintra.ini and creates its drivers, whether or not their controllers answer;
-// a line of a type that does not exist yet is skipped and the load goes on.
+// The load reads lintra.ini and creates its drivers and their lines, whether or not their
+// controllers answer.
 TEST(DriverExportsProcessTest, ALintraIniCreatesItsDriversAtLoad) {
     testsupport::IsolatedHost host;
     host.dir().write("lintra.ini",
@@ -41,9 +41,10 @@ TEST(DriverExportsProcessTest, ALintraIniCreatesItsDriversAtLoad) {
     ASSERT_TRUE(api.ok()) << ::dlerror();
     EXPECT_EQ(api.doCmd(1, 10, 0, 0), 1);
     EXPECT_EQ(api.doCmd(2, 10, 0, 0), 1);
-    EXPECT_EQ(api.lineDoCmd(1, 10, 0, 0), -1);
+    EXPECT_EQ(api.lineDoCmd(1, 15, 0, 0), 4);  // CD_GetLineType: the panel line
     EXPECT_EQ(api.destroyAll(), 0);
     EXPECT_EQ(api.doCmd(1, 10, 0, 0), 0);
+    EXPECT_EQ(api.lineDoCmd(1, 10, 0, 0), -1);  // gone with its driver
 }
 
 }  // namespace
