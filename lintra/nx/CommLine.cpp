@@ -25,12 +25,19 @@ void TCommLine::Destroy(TCommLine *line) {
 
 bool TCommLine::Init(const TParamList *params) {
     if (!params) return true;
+    std::string text;
     {
         std::lock_guard lock(paramsMutex_);
         params_ = *params;
+        text = params_.LogText();
     }
-    driver_.LogText(5, "Init Line\r\n" + params_.LogText());
+    driver_.LogText(5, "Init Line\r\n" + text);
     return true;
+}
+
+TParamList TCommLine::ParamsCopy() {
+    std::lock_guard lock(paramsMutex_);
+    return params_;
 }
 
 void TCommLine::SetParam(std::string_view key, std::string_view value) {

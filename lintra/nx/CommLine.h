@@ -59,7 +59,9 @@ public:
     TCommDriver &Driver() const { return driver_; }
     int32_t LineNumber() const { return lineNumber_; }
     int32_t Tag() const { return tag_; }
+    // Read on the thread that creates the line; ParamsCopy wherever a client may set one.
     const TParamList &Params() const { return params_; }
+    TParamList ParamsCopy();
     int32_t TypeDigit() const { return typeDigit_; }
     int32_t LineType() const { return lineType_; }
     bool Open() const { return open_; }

@@ -149,6 +149,12 @@ int32_t TNXLineTx::SendBuf(const uint8_t *bytes, int32_t length) {
 int32_t TNXLineTx::SendCmdGetReply(const TNXMsg &command, TNXMsg *reply) {
     LogMsg(8, "TNXLineTx.SendCmdGetReply:: CMD=" + std::string(CodeText(command)) + " Tm=" +
                   std::to_string(kReplyWaitMs), command);
+    if (!Reachable("TNXLineTx.SendCmdGetReply::")) return kNoObject;
+    if (!replyLock_.Wait()) {
+        Log(8, "TNXLineTx.SendCmdGetReply:: Ресурс занят");
+        return kNoObject;
+    }
+    // Held through the repeat too: a line being destroyed waits for its caller to leave.
     bool repeat = false;
     const int32_t result = Exchange(command, reply, "TNXLineTx.SendCmdGetReply::", true, repeat);
     if (repeat) {
@@ -156,34 +162,35 @@ int32_t TNXLineTx::SendCmdGetReply(const TNXMsg &command, TNXMsg *reply) {
         Log(8, "TNXLineTx.SendCmdGetReply:: Повторная отсылка невыполненной команды CMD= " +
                    std::to_string(command.data[1]));
         bool again = false;
-        Exchange(command, reply, "TNXLineTx.SendCmdGetReplyNoResend::", false, again);
+        if (Reachable("TNXLineTx.SendCmdGetReplyNoResend::")) {
+            Exchange(command, reply, "TNXLineTx.SendCmdGetReplyNoResend::", false, again);
+        }
     }
+    replyLock_.Release();
     // The first exchange decides: a bridged control judges a repeat by the reply's code.
     return result;
 }
 
+bool TNXLineTx::Reachable(std::string_view prefix) {
+    if (open_ && !destroying_.load()) return true;
+    Log(8, std::string(prefix) + " Нет связи");
+    Driver().Clock().sleepMs(kNoLinkPauseMs);
+    return false;
+}
+
 int32_t TNXLineTx::Exchange(const TNXMsg &command, TNXMsg *reply, std::string_view prefix, bool checkRepeat,
                             bool &repeat) {
-    const std::string head(prefix);
-    if (!open_ || destroying_.load()) {
-        Log(8, head + " Нет связи");
-        Driver().Clock().sleepMs(kNoLinkPauseMs);
-        return kNoObject;
-    }
-    if (!replyLock_.Wait()) {
-        Log(8, "TNXLineTx.SendCmdGetReply:: Ресурс занят");
-        return kNoObject;
-    }
     {
         std::lock_guard lock(privMutex_);
         privCmd_ = command;
-        std::memset(privReply_.code, 0, sizeof privReply_.code);
+        privReply_ = TNXMsg{};
     }
     ClearFlags(sfWaiter);
     replyEvent_.ResetEvent();
     SetFlags(sfPriv | sfWaiter);
     Driver().WakeUp();
-    const bool signalled = replyEvent_.WaitFor(kReplyWaitMs);
+    // A drop or a destroy since the check signalled nobody: no reply can come then.
+    const bool signalled = open_ && !destroying_.load() && replyEvent_.WaitFor(kReplyWaitMs);
     TNXMsg got{};
     {
         std::lock_guard lock(privMutex_);
@@ -193,12 +200,12 @@ int32_t TNXLineTx::Exchange(const TNXMsg &command, TNXMsg *reply, std::string_vi
     // An unsent privileged command is withdrawn with the flags.
     ClearFlags(sfPriv | sfWaiter);
     if (reply) *reply = got;
+    const std::string head(prefix);
     if (checkRepeat && got.count >= 4 && got.data[2] == 3 && got.data[3] == 4) {
         Log(8, head + " контроллер не смог выполнить операцию - будем повторять команду");
         repeat = true;
     }
     LogMsg(8, head + " RPL=" + std::string(CodeText(got)) + " RES=" + std::to_string(result), got);
-    replyLock_.Release();
     return result;
 }
 

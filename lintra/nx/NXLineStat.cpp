@@ -1,5 +1,7 @@
 // The per-unit accounting of TNXLineTx: message counts, loss and return of units, the cycle
 // maximum that chooses the next poll's messages per unit, and the statistics table.
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -13,6 +15,11 @@ namespace {
 
 constexpr double kSecondsPerDay = 86400.0;
 constexpr double kEpochDays = 25569.0;  // 1970-01-01 in days since 1899-12-30
+
+// Counters of a long-lived line stop at their limits instead of overflowing.
+int32_t Plus(int32_t value, int64_t by) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value + by, INT32_MIN, INT32_MAX));
+}
 
 double Days(int64_t wallSeconds) { return kEpochDays + static_cast<double>(wallSeconds) / kSecondsPerDay; }
 
@@ -54,7 +61,7 @@ bool TNXLineTx::StatUnit(TNXMsg &msg) {
         } else if (Is(msg, rcReset)) {
             const double today = Days(Driver().Clock().wallSeconds());
             for (TNXUnitStat &unit : units_) {
-                if (unit.lost && (today - unit.lostAt) * kSecondsPerDay <= lineResetTime2s_) ++unit.lostBeforeReset;
+                if (unit.lost && (today - unit.lostAt) * kSecondsPerDay <= lineResetTime2s_) unit.lostBeforeReset = Plus(unit.lostBeforeReset, 1);
             }
         } else {
             CountMessage(msg, verdicts);
@@ -74,14 +81,14 @@ void TNXLineTx::CountCycleEnd(Verdicts &verdicts) {
     for (int address = 0; address < kUnits; ++address) {
         if (!polled_.Has(address)) continue;
         TNXUnitStat &unit = units_[static_cast<size_t>(address)];
-        unit.qryNum += qryNum_;
+        unit.qryNum = Plus(unit.qryNum, qryNum_);
         const int32_t balance = unit.balance;  // a copy: the record is packed
         cycleMax_ = std::max(cycleMax_, balance);
         if (unit.balance == 0) {
-            unit.silence += qryNum_;
+            unit.silence = Plus(unit.silence, qryNum_);
             if (unit.silence > silentCyclesToResume_) verdicts.emplace_back(address, false);
         } else if (unit.balance < 0) {
-            ++unit.errorCycles;
+            unit.errorCycles = Plus(unit.errorCycles, 1);
             unit.silence = 0;
             if (unit.errorCycles > errorsToLost_) verdicts.emplace_back(address, true);
         }
@@ -100,28 +107,28 @@ void TNXLineTx::CountMessage(const TNXMsg &msg, Verdicts &verdicts) {
     };
     if (Is(msg, rcAnswer) || Is(msg, rcUnitMsg)) {
         pick(msg.data[1]);
-        ++unit->pktRcv;
+        unit->pktRcv = Plus(unit->pktRcv, 1);
         kind = Kind::Good;
     } else if (Is(msg, rcAnswerAgain) || Is(msg, rcUnitMsgAgain)) {
         pick(msg.data[1]);
-        ++unit->pktRcv;
-        ++unit->retrAns;
+        unit->pktRcv = Plus(unit->pktRcv, 1);
+        unit->retrAns = Plus(unit->retrAns, 1);
         kind = Kind::Good;
     } else if (Is(msg, rcNoAnswer)) {
         pick(msg.data[0]);
-        ++unit->noAns;
+        unit->noAns = Plus(unit->noAns, 1);
         kind = Kind::Error;
     } else if (Is(msg, rcUnitError) || Is(msg, rcUnitError2)) {
         pick(msg.data[0]);
-        ++unit->errAns;
+        unit->errAns = Plus(unit->errAns, 1);
         kind = Kind::Error;
     } else if (Is(msg, rcUnitCmd)) {
         pick(msg.data[1]);
-        ++unit->pktSend;
+        unit->pktSend = Plus(unit->pktSend, 1);
         kind = Kind::Sent;
     } else if (Is(msg, rcBroadcast)) {
         pick(kBroadcastUnit);
-        ++unit->pktSend;
+        unit->pktSend = Plus(unit->pktSend, 1);
         kind = Kind::Sent;
     } else if (Is(msg, rcUnitAnswered)) {
         pick(msg.data[0]);
@@ -131,7 +138,7 @@ void TNXLineTx::CountMessage(const TNXMsg &msg, Verdicts &verdicts) {
     }
     unit->seen = 1;
     if (kind == Kind::Good) {
-        unit->balance = unit->balance > 0 ? unit->balance + 1 : 1;
+        unit->balance = unit->balance > 0 ? Plus(unit->balance, 1) : 1;
         if (unit->lost) verdicts.emplace_back(address, false);
         unit->errorCycles = 0;
     } else if (kind == Kind::Error) {
@@ -141,7 +148,7 @@ void TNXLineTx::CountMessage(const TNXMsg &msg, Verdicts &verdicts) {
             Log(9, "TNXLineTx.StatUnit:: Готовится потеря связи. sc=" + std::to_string(unit->silence) +
                        " ec=" + std::to_string(unit->errorCycles) + " err = " + std::to_string(code));
         }
-        unit->balance = unit->balance < 0 ? unit->balance - 1 : -1;
+        unit->balance = unit->balance < 0 ? Plus(unit->balance, -1) : -1;
         unit->silence = 0;
     }
 }
@@ -154,7 +161,7 @@ void TNXLineTx::UnitLost(int address) {
         announce = !unit.lost;
         if (announce) {
             unit.lost = 1;
-            ++unit.numLost;
+            unit.numLost = Plus(unit.numLost, 1);
             unit.lostAt = Days(Driver().Clock().wallSeconds());
             unit.lostBeforeReset = 0;
         }

@@ -39,7 +39,7 @@ TNXLineT2::TNXLineT2(TCommDriver &driver) : TNXLineTx(driver) { Become(kT2Codes,
 
 bool TNXLineT2::Init(const TParamList *params) {
     TNXLineTx::Init(params);
-    ignoreSetNumber_.store(Params().IntValue("IgnoreSetNumber", 0));
+    ignoreSetNumber_.store(ParamsCopy().IntValue("IgnoreSetNumber", 0));
     return true;
 }
 

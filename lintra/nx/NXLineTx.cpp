@@ -69,7 +69,7 @@ bool TNXLineTx::Init(const TParamList *params) {
     // The driver's thread may already serve the line: the settings change between its passes.
     TPassGuard hold(Driver().PassLock());
     TCommLine::Init(params);
-    const TParamList &p = Params();
+    const TParamList p = ParamsCopy();
     // The poll packet carries the messages per unit as one digit: a larger value would make
     // every poll packet unsendable.
     qryNumLow_ = std::clamp(p.IntValue("QryNumLow", 2), 0, kMaxMsgsPerUnit);
@@ -93,8 +93,6 @@ bool TNXLineTx::Init(const TParamList *params) {
 }
 
 bool TNXLineTx::SendMsg(TNXMsg msg) {
-    // Slots above E have no line digit of their own on the controller link.
-    if (LineNumber() < 0 || LineNumber() >= TNXCommBuff::kControllerLine) return false;
     if (Is(msg, rcUnitCmd) && msg.count >= 4 && msg.data[1] == kAllUnits && Code(rcBroadcast) != kNoCode) {
         std::memcpy(msg.code, Code(rcBroadcast).data(), sizeof msg.code);
     }
@@ -125,17 +123,17 @@ bool TNXLineTx::PutReceived(const TNXMsg &msg, uint32_t waitMs) {
     return waitMs == 0 ? rcvQ_.Put(msg) : rcvQ_.PutWait(&msg, waitMs);
 }
 
-bool TNXLineTx::Ending() const { return destroying_.load() || Driver().Terminated(); }
+void TNXLineTx::PutReceivedInOrder(const TNXMsg &msg) {
+    if (FlushHeld() && rcvQ_.Put(msg)) return;
+    held_.push_back(msg);
+}
 
-// In slices, so that a driver or line being destroyed is not held up by a client that stopped
-// reading.
-void TNXLineTx::PutReceivedAlways(const TNXMsg &msg, std::string_view what) {
-    while (!rcvQ_.PutWait(&msg, kPutSliceMs)) {
-        if (Ending()) {
-            Log(2, "TNXLineTx.Ev_ReadPkt:: Линия закрывается, сообщение не доставлено: " + std::string(what));
-            return;
-        }
+bool TNXLineTx::FlushHeld() {
+    while (!held_.empty()) {
+        if (!rcvQ_.Put(held_.front())) return false;
+        held_.pop_front();
     }
+    return true;
 }
 
 void TNXLineTx::WakeDriverIfBusy() {
@@ -145,6 +143,12 @@ void TNXLineTx::WakeDriverIfBusy() {
 void TNXLineTx::Ev_Connect() {
     Log(7, "TNXLineTx.Ev_Connect");
     if (Has(sfShutdown)) return;
+    // Slots above E have no line digit of their own on the controller link: such a line never
+    // opens, rather than failing every send and dropping the link for every line.
+    if (LineNumber() < 0 || LineNumber() >= TNXCommBuff::kControllerLine) {
+        Log(2, "TNXLineTx.Ev_Connect:: Линия в слоте " + std::to_string(LineNumber()) + " недоступна контроллеру");
+        return;
+    }
     replyWaiting_ = 0;
     procEndMs_ = 0;
     // The answers a command of the lost link awaited will never come.
@@ -194,6 +198,7 @@ void TNXLineTx::LogState() {
 
 int32_t TNXLineTx::Serve() {
     if (Logging(9)) LogState();
+    FlushHeld();
     if (!open_) {
         if (Has(sfLC) && Now() >= procEndMs_) {
             Log(7, "TNXLineTx.Serve::Выдача NX_LineBreak");
@@ -244,7 +249,8 @@ int32_t TNXLineTx::ServeOpen() {
         SetFlags(sfRstProc);
         return 0;
     }
-    if (Has(sfQryUpdate)) {
+    // With room for both lists: a full system queue drains first.
+    if (Has(sfQryUpdate) && sysQ_.Free() >= 2) {
         // Cleared first: a list a client changes meanwhile is loaded by the next pass.
         ClearFlags(sfQryUpdate);
         uint32_t listed = 0;
@@ -321,7 +327,7 @@ int32_t TNXLineTx::ServeOpen() {
 
 int32_t TNXLineTx::StartCycle() {
     if (!Has(sfAutoQry) || Has(sfQryProc)) return 0;
-    const int waiting = rcvQ_.Count();
+    const int waiting = rcvQ_.Count() + static_cast<int>(held_.size());
     if (waiting > 5) {
         Log(8, "TNXLineTx.Serve:: Опрос не включаем, RcvQ=" + std::to_string(waiting));
         return 0;
@@ -422,7 +428,7 @@ int32_t TNXLineTx::ReadAnswer(TNXMsg &m, bool cycleEnd) {
     if (Is(m, rcUnitMsg) || Is(m, rcUnitMsgAgain)) {
         if (good) {
             Log(7, "TNXLineTx.Ev_ReadPkt::Пакет от опроса в очередь");
-            PutReceivedAlways(m, CodeText(m));
+            PutReceivedInOrder(m);
         } else {
             Log(7, "TNXLineTx.Ev_ReadPkt::Пакет от опроса игнорируем");
         }
@@ -448,7 +454,7 @@ int32_t TNXLineTx::ReadAnswer(TNXMsg &m, bool cycleEnd) {
             Log(7, "TNXLineTx.Ev_ReadPkt::Ошибка выполнения команды");
         } else if (Is(m, rcAnswer) || Is(m, rcAnswerAgain)) {
             Log(7, "TNXLineTx.Ev_ReadPkt::Ответ на команду в очередь [" + std::to_string(rcvQ_.Count()) + "]");
-            PutReceivedAlways(m, CodeText(m));
+            PutReceivedInOrder(m);
         } else if (!Is(m, rcBroadcastAnswer)) {
             Log(7, "TNXLineTx.Ev_ReadPkt::!!! Непонятный ответ на команду");
         }
@@ -471,8 +477,11 @@ void TNXLineTx::LoadQueryLists() {
         Driver().Log()->WriteDump(7, "TNXLineTx.LoadQueryLists::Обновление списка опроса", TNXAddressSet::kBytes,
                                   polled.Bytes().data(), dfHex);
     }
-    PutSystem(CodedMsg(Code(rcSecondList), LineNumber(), second.Bytes()), kListPutWaitMs);
-    PutSystem(CodedMsg(Code(rcQueryList), LineNumber(), polled.Bytes()), kListPutWaitMs);
+    // Only this thread empties the system queue, so waiting for room would only stall it: lists
+    // that find no room are loaded again at a later pass.
+    const bool queued = PutSystem(CodedMsg(Code(rcSecondList), LineNumber(), second.Bytes()), 0) &&
+                        PutSystem(CodedMsg(Code(rcQueryList), LineNumber(), polled.Bytes()), 0);
+    if (!queued) SetFlags(sfQryUpdate);
 }
 
 }  // namespace lintra::nx

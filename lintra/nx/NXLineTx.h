@@ -12,6 +12,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -58,7 +59,6 @@ public:
     static constexpr uint32_t kReplyWaitMs = 10000;
     static constexpr uint32_t kNoLinkPauseMs = 50;
     static constexpr uint32_t kRepeatPauseMs = 500;
-    static constexpr uint32_t kListPutWaitMs = 1000;
     // A client message with more data has no packet form.
     static constexpr int32_t kMaxClientBytes = 127;
 
@@ -101,8 +101,9 @@ protected:
     bool PutSystem(const TNXMsg &msg, uint32_t waitMs);
     // Into the receive queue within waitMs.
     bool PutReceived(const TNXMsg &msg, uint32_t waitMs);
-    // Into the receive queue however long the client takes, unless the driver or the line ends.
-    void PutReceivedAlways(const TNXMsg &msg, std::string_view what);
+    // Into the receive queue, or held back in order while it is full: the driver's thread never
+    // waits for a client under its pass lock. Held messages go as the client makes room.
+    void PutReceivedInOrder(const TNXMsg &msg);
     // Sends msg and waits for its reply: the client side of CD_SendCmdGetReply.
     int32_t SendCmdGetReply(const TNXMsg &command, TNXMsg *reply);
     void LogMsg(int level, std::string_view text, const TNXMsg &msg);
@@ -130,6 +131,9 @@ private:
     int32_t StartCycle();
     // Ev_ReadPkt once no system command or line reset claimed the message.
     int32_t ReadAnswer(TNXMsg &m, bool cycleEnd);
+    // The line is open and not going; otherwise logs with prefix and pauses.
+    bool Reachable(std::string_view prefix);
+    // One command and its reply through the privileged hand-over; the caller holds the reply lock.
     int32_t Exchange(const TNXMsg &command, TNXMsg *reply, std::string_view prefix, bool checkRepeat, bool &repeat);
     // Logs and answers false for a client message without a packet form.
     bool Sendable(const TNXMsg &msg, std::string_view prefix);
@@ -145,8 +149,8 @@ private:
     using Verdicts = std::vector<std::pair<int, bool>>;
     void CountCycleEnd(Verdicts &verdicts);
     void CountMessage(const TNXMsg &msg, Verdicts &verdicts);
-    // The driver or this line is going: a wait for the client gives up.
-    bool Ending() const;
+    // Moves held messages into the receive queue as far as it has room; true when none is left.
+    bool FlushHeld();
     // Work is waiting that the driver should not sit out its read wait for.
     void WakeDriverIfBusy();
 
@@ -182,6 +186,9 @@ private:
     int32_t qryNum_ = 0;
     TNXMsg lastSent_{};
     TNXCommBuff sendBuf_;
+    // Messages for a client whose receive queue is full; no poll cycle starts while any wait,
+    // so they are at most one cycle's and one answer's worth.
+    std::deque<TNXMsg> held_;
 
     // Guarded by unitsMutex_.
     std::array<TNXUnitStat, kUnits> units_{};

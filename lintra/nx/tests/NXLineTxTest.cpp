@@ -224,9 +224,12 @@ TEST(NXLineTxTest, ErrorDuringLineResetOrAnUndecodablePacketDropsTheLink) {
     rig.Serve();
     EXPECT_EQ(rig.Feed("T3L0E301D00"), -1);
     EXPECT_TRUE(rig.Logged("TNXLineTx.Ev_ReadPkt::Ошибка вместо сообщения о сбросе линии"));
-    EXPECT_EQ(rig.Feed("T3L0A303D03ABC"), -1);
-    EXPECT_EQ(rig.Feed("T2L0A203D00"), -1);  // the other protocol's kind
-    EXPECT_TRUE(rig.Logged("TNXLineT3.Ev_ReadPkt::Ошибка в протоколе"));
+    T3Rig fresh;
+    fresh.Up({}, false);
+    EXPECT_EQ(fresh.Feed("T3L0A303D03ABC"), -1);
+    EXPECT_TRUE(fresh.Logged("TNXLineTx.Ev_ReadPkt::Ошибка разборки пакета"));
+    EXPECT_EQ(fresh.Feed("T2L0A203D00"), -1);  // the other protocol's kind
+    EXPECT_TRUE(fresh.Logged("TNXLineT3.Ev_ReadPkt::Ошибка в протоколе"));
 }
 
 TEST(NXLineTxTest, ALinkBackWithinTheDelayIsNeverReportedLost) {
@@ -261,6 +264,39 @@ TEST(NXLineTxTest, ShutdownRefusesCommandsDrainsTheQueuesAndThenClosesTheLine) {
     EXPECT_TRUE(rig.Logged("TNXLineTx.Serve:: Линия закрыта"));
     rig.Serve();
     EXPECT_EQ(rig.Take(), (std::vector<std::string>{"A301 A4 01 02 00", "E001"}));
+}
+
+// The driver's thread never waits for a client: what finds the receive queue full is held in
+// order, no cycle starts meanwhile, and it goes as the client makes room.
+TEST(NXLineTxTest, MessagesForAFullReceiveQueueWaitInOrderWithoutStoppingTheDriver) {
+    T3Rig rig;
+    rig.Up({1});
+    for (int n = 0; n < TNXLineTx::kRcvQueuePlaces + 3; ++n) {
+        rig.Serve();
+        rig.Feed("T3L0A303D06A501" + Hex2(n & 0xFF));
+    }
+    rig.Feed("T3L0A303D00");
+    rig.TakeSent();
+    rig.Serve();
+    EXPECT_TRUE(rig.TakeSent().empty());
+    const std::vector<std::string> taken = rig.Take();
+    ASSERT_EQ(taken.size(), static_cast<size_t>(TNXLineTx::kRcvQueuePlaces));
+    rig.Serve();  // the held ones follow
+    const std::vector<std::string> rest = rig.Take();
+    ASSERT_EQ(rest.size(), 3u);
+    EXPECT_EQ(rest.back(), "A303 A5 01 " + Hex2((TNXLineTx::kRcvQueuePlaces + 2) & 0xFF));
+    rig.Serve();
+    EXPECT_EQ(rig.TakeSent().size(), 1u);  // polling goes on
+}
+
+TEST(NXLineTxTest, ALineAtASlotTheControllerCannotAddressNeverOpens) {
+    T2Rig rig;
+    rig.driver.DetachLine(0, rig.line.get());
+    rig.line->SetLineNumber(rig.driver.AddLine(rig.line.get(), 15));
+    rig.Connect();
+    EXPECT_FALSE(rig.line->Open());
+    EXPECT_EQ(rig.Serve(), 0);
+    EXPECT_TRUE(rig.TakeSent().empty());
 }
 
 TEST(NXLineTxTest, IdleLineAsksTheDriverForItsPaceAndABusyOneForNone) {
