@@ -10,6 +10,7 @@
 
 #include "lintra/nx/CommCodes.h"
 #include "lintra/nx/CommLine.h"
+#include "lintra/nx/NXLineCodes.h"
 #include "lintra/nx/NXMsgCodec.h"
 #include "lintra/nx/NXRoute.h"
 #include "lintra/nx/NXSystemPackets.h"
@@ -17,12 +18,6 @@
 #include "lintra/runtime/Logger.h"
 
 namespace lintra::nx {
-namespace {
-
-std::string_view CodeOf(const TNXMsg &msg) { return {msg.code, sizeof msg.code}; }
-
-}  // namespace
-
 TNXDriver::TNXDriver(tessel::Clock &clock)
     : TCommDriver(clock), wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
@@ -248,7 +243,7 @@ int32_t TNXDriver::Serve() {
         LogText(2, "TNXDriver.Serve::Внутренняя ошибка");
         return -1;
     }
-    LogBytes(7, "TNXDriver.Serve::Из системной очереди CMD=" + std::string(CodeOf(msg)), msg.data,
+    LogBytes(7, "TNXDriver.Serve::Из системной очереди CMD=" + std::string(CodeText(msg)), msg.data,
              std::clamp(msg.count, 0, kNXMsgDataBytes));
     sndBuf_.Clear();
     sndBuf_.line = msg.unit;
@@ -267,7 +262,7 @@ int32_t TNXDriver::Serve() {
 }
 
 int32_t TNXDriver::SendSysCmd(const TNXMsg &msg) {
-    LogBytes(7, "TNXDriver.SendSysCmd:: CMD=" + std::string(CodeOf(msg)), msg.data,
+    LogBytes(7, "TNXDriver.SendSysCmd:: CMD=" + std::string(CodeText(msg)), msg.data,
              std::clamp(msg.count, 0, kNXMsgDataBytes));
     if (!Connected()) {
         LogText(7, "TNXDriver.SendSysCmd:: Нет связи");

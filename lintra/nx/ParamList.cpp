@@ -98,10 +98,6 @@ void TParamList::Merge(const TParamList &override) {
     }
 }
 
-}  // namespace lintra::nx
-
-namespace lintra::nx {
-
 uint32_t TParamList::NonNegative(std::string_view key, uint32_t fallback) const {
     const int32_t value = IntValue(key, static_cast<int32_t>(std::min<uint32_t>(fallback, INT32_MAX)));
     return value < 0 ? 0u : static_cast<uint32_t>(value);
