@@ -133,7 +133,7 @@ Latencies MeasureLatencies() {
             }
         }
     };
-    bench::TimedController controller({{0, sim::SlotEquipmentSpec::Kind::Panels, {1}}}, hooks);
+    bench::TimedController controller({{0, sim::SlotEquipmentOption::Kind::Panels, {1}}}, hooks);
 
     DriverExports api;
     const int32_t driver = StartedDriver(api, controller.port());

@@ -20,9 +20,9 @@ constexpr int kWaitMs = 1;
 
 }  // namespace
 
-TimedController::TimedController(const std::vector<sim::SlotEquipmentSpec> &equipment, TimedControllerHooks hooks)
+TimedController::TimedController(const std::vector<sim::SlotEquipmentOption> &equipment, TimedControllerHooks hooks)
     : controller_(sim::NcxSettings{}, sim::equipmentLines(equipment_)), hooks_(std::move(hooks)) {
-    for (const sim::SlotEquipmentSpec &spec : equipment) equipment_.install(spec, sim::localNow(), nowMs());
+    for (const sim::SlotEquipmentOption &wanted : equipment) equipment_.install(wanted, sim::localNow(), nowMs());
     listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;

@@ -30,7 +30,7 @@ struct TimedControllerHooks {
 
 class TimedController {
 public:
-    TimedController(const std::vector<sim::SlotEquipmentSpec> &equipment, TimedControllerHooks hooks);
+    TimedController(const std::vector<sim::SlotEquipmentOption> &equipment, TimedControllerHooks hooks);
     ~TimedController();
     TimedController(const TimedController &) = delete;
     TimedController &operator=(const TimedController &) = delete;

@@ -6,11 +6,11 @@
 
 namespace sim {
 
-void NcxEquipment::install(const SlotEquipmentSpec &spec, const CivilTime &clockStart, uint64_t nowMs) {
-    SlotEquipment *target = slot(spec.slot);
+void NcxEquipment::install(const SlotEquipmentOption &wanted, const CivilTime &clockStart, uint64_t nowMs) {
+    SlotEquipment *target = slot(wanted.slot);
     if (!target) return;
-    for (uint8_t address : spec.addresses) {
-        if (spec.kind == SlotEquipmentSpec::Kind::Units) target->units.add(address);
+    for (uint8_t address : wanted.addresses) {
+        if (wanted.kind == SlotEquipmentOption::Kind::Units) target->units.add(address);
         else target->panels.add(Panel(address, AnswerFormat::Long, clockStart, nowMs));
     }
 }

@@ -14,7 +14,7 @@
 
 namespace sim {
 
-struct SlotEquipmentSpec {
+struct SlotEquipmentOption {
     enum class Kind { Panels, Units };
     size_t slot = 0;
     Kind kind = Kind::Panels;
@@ -33,7 +33,7 @@ public:
     static constexpr uint8_t kMaxPanel = 0xFD;
 
     // Panels answer in format 1 with clocks started at `clockStart`.
-    void install(const SlotEquipmentSpec &spec, const CivilTime &clockStart, uint64_t nowMs);
+    void install(const SlotEquipmentOption &wanted, const CivilTime &clockStart, uint64_t nowMs);
     // nullptr for a slot beyond E.
     SlotEquipment *slot(size_t slot) { return slot < kLineSlots ? &slots_[slot] : nullptr; }
     // "SLOT:t2:ADDRS" or "SLOT:t3:ADDRS" for every slot with equipment, separated by spaces.

@@ -118,16 +118,16 @@ Once serving, ncx-sim prints one ready line on standard output: "ready pty SLAVE
 namespace {
 
 // "SLOT:ADDRS" of --t2 or --t3 added to the options; "" or the reason it was refused.
-std::string takeEquipment(const std::string &option, const std::string *value, SlotEquipmentSpec::Kind kind,
+std::string takeEquipment(const std::string &option, const std::string *value, SlotEquipmentOption::Kind kind,
                           NcxOptions &o) {
-    uint8_t maxAddress = kind == SlotEquipmentSpec::Kind::Panels ? NcxEquipment::kMaxPanel : kMaxUnit;
+    uint8_t maxAddress = kind == SlotEquipmentOption::Kind::Panels ? NcxEquipment::kMaxPanel : kMaxUnit;
     size_t colon = value ? value->find(':') : std::string::npos;
     auto slot = colon != std::string::npos ? parseDecimal(value->substr(0, colon), kLineSlots - 1) : std::nullopt;
     auto addresses = slot ? parseAddressList(value->substr(colon + 1), maxAddress) : std::nullopt;
     if (!addresses)
         return option + " needs SLOT:ADDRS, a slot 0.." + std::to_string(kLineSlots - 1) + " and addresses 0.." +
                std::to_string(maxAddress) + " such as 1-32 or 1,5,9-12";
-    for (const SlotEquipmentSpec &given : o.equipment)
+    for (const SlotEquipmentOption &given : o.equipment)
         if (given.slot == *slot) return "slot " + std::to_string(*slot) + " is given equipment twice";
     o.equipment.push_back({*slot, kind, std::move(*addresses)});
     return "";
@@ -150,8 +150,8 @@ Parsed<NcxOptions> parseNcxOptions(const std::vector<std::string> &args) {
         parseServeArgs(args, o, [&o](const std::string &a, const NextValue &value) -> std::optional<std::string> {
             if (a == "--password") return takeText(a, value(), 16, o.controller.password);
             if (a == "--version-text") return takeText(a, value(), 255, o.controller.versionText);
-            if (a == "--t2") return takeEquipment(a, value(), SlotEquipmentSpec::Kind::Panels, o);
-            if (a == "--t3") return takeEquipment(a, value(), SlotEquipmentSpec::Kind::Units, o);
+            if (a == "--t2") return takeEquipment(a, value(), SlotEquipmentOption::Kind::Panels, o);
+            if (a == "--t3") return takeEquipment(a, value(), SlotEquipmentOption::Kind::Units, o);
             return std::nullopt;
         });
     if (!why.empty()) return {std::nullopt, why};

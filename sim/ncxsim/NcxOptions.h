@@ -11,7 +11,7 @@ namespace sim {
 
 struct NcxOptions : ServeOptions {
     NcxSettings controller;
-    std::vector<SlotEquipmentSpec> equipment;  // at most one per slot
+    std::vector<SlotEquipmentOption> equipment;  // at most one per slot
 };
 
 Parsed<NcxOptions> parseNcxOptions(const std::vector<std::string> &args);

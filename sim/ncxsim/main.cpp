@@ -11,7 +11,7 @@ int main(int argc, char **argv) {
     const NcxOptions &o = *parsed.options;
     NcxEquipment equipment;
     uint64_t nowMs = SimServer::nowMs();
-    for (const SlotEquipmentSpec &spec : o.equipment) equipment.install(spec, localNow(), nowMs);
+    for (const SlotEquipmentOption &wanted : o.equipment) equipment.install(wanted, localNow(), nowMs);
     NcxController controller(o.controller, equipmentLines(equipment));
     std::string lines = equipment.describe();
     std::string what = "NCX controller, version " + o.controller.versionText +

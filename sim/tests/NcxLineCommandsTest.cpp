@@ -11,7 +11,7 @@
 namespace sim::test {
 namespace {
 
-using Kind = SlotEquipmentSpec::Kind;
+using Kind = SlotEquipmentOption::Kind;
 
 struct NcxLineCommandsTest : ::testing::Test {
     NcxLineCommandsTest() {
