@@ -16,7 +16,6 @@ namespace {
 constexpr int32_t kMaxMsgsPerUnit = 15;  // the poll packet carries it as one hexadecimal digit
 constexpr uint32_t kAutoTimeoutFloorMs = 20000;
 constexpr uint32_t kAutoTimeoutPerUnitMs = 1000;
-constexpr uint32_t kPutSliceMs = 100;
 
 TNXMsg CodedMsg(const NXCode &code, int32_t unit, std::span<const uint8_t> data = {}) {
     return MakeNXMsg(std::string_view(code.data(), code.size()), unit, data);
