@@ -79,7 +79,6 @@ public:
     virtual void UnitRestore(int address);
 
     int32_t State() const { return flags_.load(); }
-    int32_t QryNum() const { return qryNum_; }
     int32_t CycleMax();
     TNXUnitStat Unit(int address);
     // The statistics table as it goes into the driver's log.
@@ -115,7 +114,6 @@ protected:
     uint64_t Now() const;
 
     const TNXMsg &LastSent() const { return lastSent_; }
-    TNXMsgQueue &SystemQueue() { return sysQ_; }
     // Guards the address sets, the unit records and what a protocol keeps per unit.
     std::mutex unitsMutex_;
     TNXAddressSet registered_;
