@@ -82,6 +82,8 @@ void TCommDriver::DestroyLines() {
             if (&line->Driver() == this) mine.push_back(line);
         }
     }
+    // Outside the pass lock: a client's command in progress may wait for a pass.
+    for (TCommLine *line : mine) line->Retire();
     TPassGuard guard(passLock_);
     for (TCommLine *line : mine) delete line;
 }

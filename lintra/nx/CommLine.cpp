@@ -15,8 +15,29 @@ TCommLine::~TCommLine() {
     LineTable().Release(handle_, this);
 }
 
+void TCommLine::EnterCommand() {
+    std::lock_guard lock(callersMutex_);
+    ++callers_;
+}
+
+void TCommLine::LeaveCommand() {
+    std::lock_guard lock(callersMutex_);
+    if (--callers_ == 0) callersGone_.notify_all();
+}
+
+void TCommLine::Retire() {
+    {
+        TablesGuard guard;
+        LineTable().Release(handle_, this);
+    }
+    Abandon();
+    std::unique_lock lock(callersMutex_);
+    callersGone_.wait(lock, [this] { return callers_ == 0; });
+}
+
 void TCommLine::Destroy(TCommLine *line) {
     if (!line) return;
+    line->Retire();
     RecursiveMutex &passLock = line->Driver().PassLock();
     passLock.lock();
     delete line;

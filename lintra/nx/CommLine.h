@@ -4,8 +4,9 @@
 // the driver hands it events through Notify. Clients reach it through line commands (DoCmd) on
 // their own threads.
 #include <atomic>
-#include <mutex>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string_view>
 
 #include "lintra/nx/CommBuff.h"
@@ -37,8 +38,14 @@ public:
     // Leaves the driver's slot and the line table.
     virtual ~TCommLine();
 
-    // Deletes the line once no pass of its driver is running.
+    // Deletes the line once no line command of a client and no pass of its driver is running.
+    // The caller has taken the line out of the line table, or Destroy does so.
     static void Destroy(TCommLine *line);
+
+    // A line command in progress on a client's thread (LineCommand counts them while it finds
+    // the line in the table, so none begins once the line has left it).
+    void EnterCommand();
+    void LeaveCommand();
     // Set by the create path: the line table handle, then the slot AddLine answered.
     void SetHandle(int32_t handle) { handle_ = handle; }
     void SetLineNumber(int32_t lineNumber) { lineNumber_ = lineNumber; }
@@ -69,6 +76,8 @@ public:
 
 protected:
     explicit TCommLine(TCommDriver &driver);
+    // The line is about to go: a client waiting inside a line command gives up now.
+    virtual void Abandon() {}
     // Sets one key=value line of the parameters, replacing the key's first line.
     void SetParam(std::string_view key, std::string_view value);
 
@@ -82,7 +91,14 @@ protected:
     int32_t lineType_ = 0;    // the Driver API line type
 
 private:
+    friend class TCommDriver;
+    // Out of the line table, waiting clients woken, and back once every command has returned.
+    void Retire();
+
     TCommDriver &driver_;
+    std::mutex callersMutex_;
+    std::condition_variable callersGone_;
+    int32_t callers_ = 0;
     int32_t handle_ = -1;
     int32_t lineNumber_ = -1;
     std::atomic<int32_t> tag_{0};  // set by clients, read by nothing of the library

@@ -20,11 +20,6 @@ TCommDriver *FindDriver(int32_t handle) {
     return DriverTable().Find(handle);
 }
 
-TCommLine *FindLine(int32_t handle) {
-    TablesGuard guard;
-    return LineTable().Find(handle);
-}
-
 // Enters a new object into its table and names it with its handle in one hold, so that no
 // lookup finds it half set up. 0 when the table is full.
 template <typename T, typename Name>
@@ -84,8 +79,19 @@ int32_t CreateLine(int32_t driverHandle, int32_t lineNo, int32_t lineType, const
 }
 
 int32_t LineCommand(int32_t handle, int32_t cmd, intptr_t p1, intptr_t p2) {
-    TCommLine *line = FindLine(handle);
-    return line ? line->DoCmd(cmd, p1, p2) : kNoObject;
+    TCommLine *line = nullptr;
+    {
+        TablesGuard guard;
+        line = LineTable().Find(handle);
+        if (!line) return kNoObject;
+        // The destroyer takes the line out of the table, so exactly one caller destroys it;
+        // every other command is counted and the line waits for it before it goes.
+        if (cmd == CD_Destroy) LineTable().Release(handle, line);
+        else line->EnterCommand();
+    }
+    const int32_t result = line->DoCmd(cmd, p1, p2);
+    if (cmd != CD_Destroy) line->LeaveCommand();
+    return result;
 }
 
 int32_t DestroyAllDrivers() {

@@ -44,6 +44,11 @@ TNXLineTx::~TNXLineTx() {
     if (replyLock_.Acquire()) replyLock_.Release();
 }
 
+void TNXLineTx::Abandon() {
+    destroying_.store(true);
+    replyEvent_.SetEvent();
+}
+
 void TNXLineTx::Become(const NXCodeTable &codes, int32_t typeDigit, int32_t lineType) {
     codes_ = codes;
     typeDigit_ = typeDigit;

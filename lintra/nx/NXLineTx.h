@@ -85,6 +85,8 @@ public:
     std::string StatisticsTable();
 
 protected:
+    // A client inside CD_SendCmdGetReply is woken at once.
+    void Abandon() override;
     explicit TNXLineTx(TCommDriver &driver);
     // The protocol's codes, type digit and line type; the line is enabled last.
     void Become(const NXCodeTable &codes, int32_t typeDigit, int32_t lineType);

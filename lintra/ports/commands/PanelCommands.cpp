@@ -4,7 +4,7 @@
 
 #include "lintra/ports/CommandTables.h"
 #include "lintra/ports/lines/com_unit.h"
-#include "lintra/ports/panel/PultControl.h"
+#include "lintra/ports/lines/PanelLine.h"
 #include "lintra/runtime/CommonProc.h"
 
 namespace lintra {
@@ -31,16 +31,16 @@ int SendPultCommand(int line, uint16_t cmd, std::span<const uint8_t> params) {
         LogLineBytes16(line, "SendPultCommand:: Линия закрыта", PanelFrame{}.bytes, 7);
         return kNotOpen;
     }
-    const auto panel = std::dynamic_pointer_cast<TPultControl>(port);
+    const auto panel = std::dynamic_pointer_cast<TPanelLine>(port);
     if (!panel) return static_cast<int>(CommandCheck::NotInTable);
 
     PanelFrame frame;
-    const CommandCheck check = PanelCommandTable::Build(panel->address(), cmd, params, frame);
+    const CommandCheck check = PanelCommandTable::Build(panel->panelAddress(), cmd, params, frame);
     LogLineBytes16(line, "SendPultCommand:: er=" + std::to_string(buildLogCode(check)) + " pr=0",
                    frame.bytes, 7);
     if (check != CommandCheck::Built) return static_cast<int>(check);
 
-    const int free = panel->SendComMsg(frame, 0);
+    const int free = port->SendComMsg(frame, 0);
     if (free >= 0 && static_cast<size_t>(free) < kNearlyFull)
         LogLine(line, "1.Очередь на передачу близка к заполнению " + std::to_string(free) + "/p=0", 3);
     return -free;
@@ -53,11 +53,11 @@ int SendCmdGetReply(int line, uint16_t cmd, std::span<const uint8_t> params, Eve
         return -kNotOpen;
     }
     // Only a panel answers a direct exchange.
-    const auto panel = std::dynamic_pointer_cast<TPultControl>(port);
+    const auto panel = std::dynamic_pointer_cast<TPanelLine>(port);
     if (!panel) return static_cast<int>(CommandCheck::NotInTable);
 
     PanelFrame frame;
-    const CommandCheck check = PanelCommandTable::Build(panel->address(), cmd, params, frame);
+    const CommandCheck check = PanelCommandTable::Build(panel->panelAddress(), cmd, params, frame);
     if (check != CommandCheck::Built) return static_cast<int>(check);
     panel->SendCmdGetRepl(frame, reply);
     return 0;

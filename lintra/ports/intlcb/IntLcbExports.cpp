@@ -1,5 +1,6 @@
-// The start exports of intelligent line-controller lines: StartIntCom on a serial port,
-// StartNetCom behind a TCP gateway, and their variants without a window.
+// The start exports of intelligent line-controller lines: StartIntCom on a serial port or
+// behind a line of a network controller, StartNetCom behind a TCP gateway, and their variants
+// without a window.
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include "lintra/host/ExportGuard.h"
 #include "lintra/ports/intlcb/IntLcbControl.h"
 #include "lintra/ports/intlcb/NetLcbControl.h"
+#include "lintra/ports/lines/BridgedLines.h"
 #include "lintra/ports/lines/StartLine.h"
 #include "lintra/ports/lines/com_unit.h"
 #include "lintra/runtime/CommonProc.h"
@@ -15,7 +17,7 @@
 namespace lintra {
 namespace {
 
-using LineFactory = std::function<std::shared_ptr<TIntLcbLine>(int line)>;
+using LineFactory = std::function<std::shared_ptr<TPortControl>(int line, const std::string &port)>;
 
 // name is the export as the logs write it.
 int StartIntLcbLine(const char *name, int32_t line, const char *port, intptr_t wnd, const LineFactory &make) {
@@ -24,12 +26,15 @@ int StartIntLcbLine(const char *name, int32_t line, const char *port, intptr_t w
         LogMain(std::string(name) + "( " + std::to_string(line) + ", " + portName + ", " + std::to_string(wnd) + " )",
                 6);
         if (!port) return kStartCannotOpen;
-        return StartLineObject(line, portName, wnd, [&] { return make(line); }, name);
+        return StartLineObject(line, portName, wnd, [&] { return make(line, portName); }, name);
     });
 }
 
-std::shared_ptr<TIntLcbLine> serialLine(int line) { return std::make_shared<TIntLCBControl>(line); }
-std::shared_ptr<TIntLcbLine> netLine(int line) { return std::make_shared<TNetLCBControl>(line); }
+std::shared_ptr<TPortControl> serialLine(int line, const std::string &port) {
+    if (BridgedWireOf(port)) return MakeBridgedController(line);
+    return std::make_shared<TIntLCBControl>(line);
+}
+std::shared_ptr<TPortControl> netLine(int line, const std::string &) { return std::make_shared<TNetLCBControl>(line); }
 
 }  // namespace
 }  // namespace lintra

@@ -35,6 +35,7 @@ int StartLineObject(int32_t line, const std::string &port, intptr_t wnd,
     SetClientWindow(target->window);
 
     std::shared_ptr<TPortControl> object = make();
+    if (!object) return kStartCannotOpen;
     object->setEventTarget(*target);
     if (!LineTable::Put(line, object)) return kStartLineInUse;
     bool opened = false;

@@ -1,9 +1,11 @@
-// The exports of panel lines on a serial port: StartPanel and its New variant, ResetPultBuffer.
+// The exports of panel lines: StartPanel and its New variant, ResetPultBuffer. A panel hangs on a
+// serial port, or lies behind a line of a network controller when the port string names one.
 #include <string>
 
 #include "lintra/include/lintra.h"
 #include "lintra/host/ExportGuard.h"
 #include "lintra/host/MessageBox.h"
+#include "lintra/ports/lines/BridgedLines.h"
 #include "lintra/ports/lines/LineClose.h"
 #include "lintra/ports/lines/StartLine.h"
 #include "lintra/ports/lines/com_unit.h"
@@ -12,6 +14,15 @@
 
 namespace lintra {
 namespace {
+
+// An open panel line with this address on the same wire, whatever port string named it.
+bool PanelOnWire(const std::string &wire, uint16_t address) {
+    for (int line = 0; line < kLineCount; ++line) {
+        const auto panel = LineTable::GetAs<TPanelLine>(line);
+        if (panel && panel->panelAddress() == address && panel->wireKey() == wire) return true;
+    }
+    return false;
+}
 
 int StartPanelLine(int32_t line, const char *port, intptr_t wnd, uint16_t addr) {
     const std::string portName = port ? port : "";
@@ -25,17 +36,20 @@ int StartPanelLine(int32_t line, const char *port, intptr_t wnd, uint16_t addr) 
         LogMain("Линия " + std::to_string(line) + " уже занята!", 6);
         return kStartLineInUse;
     }
-    if (TPultControl::FindOnDevice(TPanelPort::DeviceOf(portName), addr)) {
+    const std::optional<std::string> bridged = BridgedWireOf(portName);
+    if (PanelOnWire(bridged ? *bridged : TPanelPort::DeviceOf(portName), addr)) {
         host::showMessageBox("На этом порте уже есть панель с таким адресом!", "Ошибка инициализации",
                              host::kMessageBoxIconStop);
         return kStartCannotOpen;
     }
-    std::shared_ptr<TPultControl> panel;
-    const int result = StartLineObject(line, portName, wnd, [&] {
-        panel = std::make_shared<TPultControl>(line, static_cast<uint8_t>(addr));
-        return panel;
+    std::shared_ptr<TPultControl> serial;
+    const int result = StartLineObject(line, portName, wnd, [&]() -> std::shared_ptr<TPortControl> {
+        if (bridged) return MakeBridgedPanel(line, static_cast<uint8_t>(addr));
+        serial = std::make_shared<TPultControl>(line, static_cast<uint8_t>(addr));
+        return serial;
     });
-    if (result > 0 && LineSpeedMode(line) != 0) panel->ChangePultModeLocked();
+    // A bridged panel has no speed to change.
+    if (result > 0 && serial && LineSpeedMode(line) != 0) serial->ChangePultModeLocked();
     return result;
 }
 
@@ -60,7 +74,7 @@ LINTRA_API int32_t StartPanelNew(int32_t line, const char *port, uint16_t addr) 
 
 LINTRA_API int32_t ResetPultBuffer(int32_t line) {
     return host::Guarded("ResetPultBuffer", 1, [&] {
-        const auto panel = LineTable::GetAs<TPultControl>(line);
+        const auto panel = LineTable::GetAs<TPanelLine>(line);
         if (!panel) return 1;
         panel->RequestReset();
         return 0;

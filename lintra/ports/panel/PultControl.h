@@ -7,11 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "lintra/ports/lines/PanelLine.h"
 #include "lintra/ports/lines/PultPolling.h"
 
 namespace lintra {
 
-class TPultControl : public TPultPolling {
+class TPultControl : public TPultPolling, public TPanelLine {
 public:
     // How long a direct exchange waits for the port lock before it gives up.
     static constexpr uint32_t kDirectLockWaitMs = 1300;
@@ -43,11 +44,12 @@ public:
     bool ChangePultModeLocked();
     // The direct exchange under the port lock; reply is always filled (code 0x65 when the
     // panel is silent or the port lock stayed busy for kDirectLockWaitMs).
-    void SendCmdGetRepl(const PanelFrame &command, EventRecord &reply);
-    // The next message or status answer delivered makes the requested number current.
-    void RequestReset() {
+    void SendCmdGetRepl(const PanelFrame &command, EventRecord &reply) override;
+    void RequestReset() override {
         if (TPultLink *link = mutableLink()) link->setResetRequest(true);
     }
+    uint8_t panelAddress() const override { return address(); }
+    std::string wireKey() const override { return TPanelPort::DeviceOf(portName()); }
 };
 
 }  // namespace lintra
