@@ -1,0 +1,1 @@
+# Bridged line-controller lines (filled in by the controller work).

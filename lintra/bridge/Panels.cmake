@@ -1,0 +1,1 @@
+# Bridged panel lines (filled in by the panel work).
