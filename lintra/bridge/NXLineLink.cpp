@@ -13,6 +13,9 @@ public:
     explicit TDriverApiLine(int32_t handle) : handle_(handle) {}
     int32_t Command(int32_t cmd, intptr_t p1, intptr_t p2) override { return nx::LineCommand(handle_, cmd, p1, p2); }
     int32_t handle() const override { return handle_; }
+    void AwaitMessage(tessel::Clock &clock, uint32_t ms) override {
+        if (nx::AwaitLineMessage(handle_, ms) < 0) clock.sleepMs(ms);
+    }
 
 private:
     const int32_t handle_;
@@ -42,6 +45,8 @@ std::optional<int32_t> ResolveNXLine(const std::string &port) {
     }
     return handle;
 }
+
+std::string NXLineWireKey(int32_t handle) { return "NX line " + std::to_string(handle); }
 
 bool NamesNXLine(const std::string &port) { return nx::FindLineByPortName(port) || StartsWithLin(port); }
 

@@ -25,6 +25,12 @@ void TCommLine::LeaveCommand() {
     if (--callers_ == 0) callersGone_.notify_all();
 }
 
+bool TCommLine::AwaitMessage(uint32_t ms) {
+    if (rcvQueue_) return rcvQueue_->AwaitItem(ms);
+    driver_.Clock().sleepMs(ms);
+    return false;
+}
+
 void TCommLine::Retire() {
     {
         TablesGuard guard;

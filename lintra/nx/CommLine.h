@@ -46,6 +46,9 @@ public:
     // the line in the table, so none begins once the line has left it).
     void EnterCommand();
     void LeaveCommand();
+    // Waits at most ms for a message for the client (a line without a receive queue waits the
+    // whole time); true when one is there.
+    bool AwaitMessage(uint32_t ms);
     // Set by the create path: the line table handle, then the slot AddLine answered.
     void SetHandle(int32_t handle) { handle_ = handle; }
     void SetLineNumber(int32_t lineNumber) { lineNumber_ = lineNumber; }

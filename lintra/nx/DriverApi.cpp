@@ -78,6 +78,19 @@ int32_t CreateLine(int32_t driverHandle, int32_t lineNo, int32_t lineType, const
     return handle;
 }
 
+int32_t AwaitLineMessage(int32_t handle, uint32_t ms) {
+    TCommLine *line = nullptr;
+    {
+        TablesGuard guard;
+        line = LineTable().Find(handle);
+        if (!line) return kNoObject;
+        line->EnterCommand();
+    }
+    const bool waiting = line->AwaitMessage(ms);
+    line->LeaveCommand();
+    return waiting ? 1 : 0;
+}
+
 int32_t LineCommand(int32_t handle, int32_t cmd, intptr_t p1, intptr_t p2) {
     TCommLine *line = nullptr;
     {

@@ -85,6 +85,12 @@ bool TDumbQueue::GetWait(void *destination, uint32_t timeoutMs) {
     return Get(destination);
 }
 
+bool TDumbQueue::AwaitItem(uint32_t timeoutMs) {
+    if (Count() > 0) return true;
+    added_.WaitFor(timeoutMs);
+    return Count() > 0;
+}
+
 void TDumbQueue::Clear() {
     Hold hold(lock_);
     while (Get(nullptr)) {

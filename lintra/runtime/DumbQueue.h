@@ -27,6 +27,8 @@ public:
     // Get, or after waiting at most timeoutMs for a put, Get once more. A false answer only
     // means that nothing is there now: an event left from an earlier put can end the wait early.
     bool GetWait(void *destination, uint32_t timeoutMs);
+    // True once the queue holds an item, waiting at most timeoutMs for a put; takes nothing.
+    bool AwaitItem(uint32_t timeoutMs);
     void Clear();
 
     int Capacity() const { return capacity_; }

@@ -1,7 +1,9 @@
 // Handles, tables and command results of the Driver API, run in-process over the fake types.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
+#include <thread>
 #include <cstdint>
 #include <vector>
 
@@ -164,6 +166,30 @@ TEST_F(DriverApiTest, DestroyingADriverDestroysEveryLineOfIt) {
     for (int32_t gone : {inSlot, unattached}) EXPECT_EQ(LineCommand(gone, CD_Ping, 0, 0), kNoObject);
     EXPECT_EQ(LineCommand(kept, CD_Ping, 0, 0), 1);
     EXPECT_EQ(Driver(other)->Line(3), Line(kept));
+}
+
+TEST_F(DriverApiTest, ADestroyWaitsForACommandInProgressAndTheHandleThenNamesNothing) {
+    const int32_t driver = NewDriver();
+    const int32_t line = NewLine(driver);
+    auto *fake = static_cast<FakeLine *>(Line(line));
+    int32_t result = 0;
+    std::thread client([&] { result = LineCommand(line, FakeLine::kHoldCmd, 0, 0); });
+    fake->AwaitHeld();
+    std::atomic<bool> destroyed{false};
+    std::thread destroyer([&] {
+        DriverCommand(driver, CD_Destroy, 0, 0);
+        destroyed = true;
+    });
+    // Once the line has left the table no new command reaches it, while the one in progress
+    // still runs on a live line.
+    while (LineCommand(line, CD_Ping, 0, 0) != kNoObject) std::this_thread::yield();
+    EXPECT_FALSE(destroyed.load());
+    EXPECT_EQ(FakeLine::alive.load(), 1);
+    fake->Release();
+    client.join();
+    destroyer.join();
+    EXPECT_EQ(result, 7);
+    EXPECT_EQ(FakeLine::alive.load(), 0);
 }
 
 TEST_F(DriverApiTest, DriversDestroyEmptiesBothTables) {

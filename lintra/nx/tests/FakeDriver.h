@@ -137,6 +137,25 @@ public:
         TCommLine::Init(params);
         return Params().IntValue("Refuse", 0) == 0;
     }
+    // kHoldCmd stays in progress until Release: a client's command that a destroy must wait for.
+    static constexpr int32_t kHoldCmd = 99;
+    int32_t DoCmd(int32_t cmd, intptr_t p1, intptr_t p2) override {
+        if (cmd != kHoldCmd) return TCommLine::DoCmd(cmd, p1, p2);
+        std::unique_lock lock(mutex_);
+        held_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return released_; });
+        return 7;
+    }
+    void AwaitHeld() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return held_; });
+    }
+    void Release() {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
     int32_t Serve() override { return Note("Serve", 5); }
     void Ev_Connect() override { Note("Connect", 0); }
     void Ev_Disconnect() override { Note("Disconnect", 0); }
@@ -163,6 +182,9 @@ private:
     }
 
     std::mutex mutex_;
+    std::condition_variable changed_;
+    bool held_ = false;
+    bool released_ = false;
     std::vector<std::string> calls_;
 };
 
