@@ -1,11 +1,16 @@
--- The demo site: three M50 panels on their own ports. Panel 1 is a full one: 50 blocks of every
--- type in a mixed poll order (M39 and M35 among them), 196 zones and control channels with
--- delays, a hundred users with cards and passwords, eight sections. Panels 2 and 3 are small.
+-- The demo site: four M50 panels, three on their own serial ports and one behind a network
+-- controller. Panel 1 is a full one: 50 blocks of every type in a mixed poll order (M39 and M35
+-- among them), 196 zones and control channels with delays, a hundred users with cards and
+-- passwords, eight sections. Panels 2, 3 and 4 are small.
 -- Load it after the schema: sqlite3 demo.db < schema-sqlite.sql < site.sql
 BEGIN;
 INSERT INTO CTAB (N, PARENT, CTYPE, OPIS, PORT, LINE, ADDR) VALUES (1, 0, 'Пульт M50', 'Главный корпус, пульт охраны', 3, 1, -5);
 INSERT INTO CTAB (N, PARENT, CTYPE, OPIS, PORT, LINE, ADDR) VALUES (2, 0, 'Пульт M50', 'Склад', 4, 2, -7);
 INSERT INTO CTAB (N, PARENT, CTYPE, OPIS, PORT, LINE, ADDR) VALUES (3, 0, 'Пульт M50', 'Проходная', 5, 3, -2);
+-- Panel 4 lies behind line 1 (slot 0) of the network controller 9, reached over TCP.
+INSERT INTO CTAB (N, PARENT, CTYPE, OPIS, PORT, LINE, ADDR) VALUES (9, 0, 'ZIDI50', 'Сетевой контроллер, корпус Б', NULL, NULL, NULL);
+INSERT INTO ETHERNETADTAB (CN, IPADDR, SERVNAME) VALUES (9, '127.0.0.1', '21302');
+INSERT INTO CTAB (N, PARENT, CTYPE, OPIS, PORT, LINE, ADDR) VALUES (4, 9, 'Пульт M50', 'Корпус Б', 1, 4, -6);
 INSERT INTO CTAB (N, PARENT, CTYPE, OPIS, PORT, LINE, ADDR) VALUES (101, 1, 'M31', 'Блок 1', NULL, NULL, 1);
 INSERT INTO SNSTAB (TCN, INN, GRD, NC, SHCONTR, DELAYSNS, DELAYSET, AUTOSET, ZONENUMBER) VALUES (101, 1, 1, 1, 0, 10, 60, 1, 1);
 INSERT INTO SNSTAB (TCN, INN, GRD, NC, SHCONTR, DELAYSNS, DELAYSET, AUTOSET, ZONENUMBER) VALUES (101, 2, 0, 1, 1, 10, 60, 1, 2);
@@ -283,6 +288,14 @@ INSERT INTO SNSTAB (TCN, INN, GRD, NC, SHCONTR, DELAYSNS, DELAYSET, AUTOSET, ZON
 INSERT INTO SNSTAB (TCN, INN, GRD, NC, SHCONTR, DELAYSNS, DELAYSET, AUTOSET, ZONENUMBER) VALUES (302, 3, 0, 0, 0, 30, 0, 0, 7);
 INSERT INTO SNSTAB (TCN, INN, GRD, NC, SHCONTR, DELAYSNS, DELAYSET, AUTOSET, ZONENUMBER) VALUES (302, 4, 1, 0, 0, 30, 0, 0, 8);
 INSERT INTO CTAB (N, PARENT, CTYPE, OPIS, PORT, LINE, ADDR) VALUES (303, 3, 'M35', 'Блок 3', NULL, NULL, 3);
+INSERT INTO CTAB (N, PARENT, CTYPE, OPIS, PORT, LINE, ADDR) VALUES (401, 4, 'M32', 'Блок 1', NULL, NULL, 1);
+INSERT INTO SNSTAB (TCN, INN, GRD, NC, SHCONTR, DELAYSNS, DELAYSET, AUTOSET, ZONENUMBER) VALUES (401, 1, 1, 0, 1, 10, 15, 0, 1);
+INSERT INTO SNSTAB (TCN, INN, GRD, NC, SHCONTR, DELAYSNS, DELAYSET, AUTOSET, ZONENUMBER) VALUES (401, 2, 0, 1, 1, 30, 0, 0, 2);
+INSERT INTO SNSTAB (TCN, INN, GRD, NC, SHCONTR, DELAYSNS, DELAYSET, AUTOSET, ZONENUMBER) VALUES (401, 3, 1, 0, 0, 0, 0, 1, 3);
+INSERT INTO SNSTAB (TCN, INN, GRD, NC, SHCONTR, DELAYSNS, DELAYSET, AUTOSET, ZONENUMBER) VALUES (401, 4, 1, 1, 0, 10, 60, 0, 4);
+INSERT INTO CTAB (N, PARENT, CTYPE, OPIS, PORT, LINE, ADDR) VALUES (402, 4, 'M33', 'Блок 2', NULL, NULL, 2);
+INSERT INTO DEVTAB (N, TCN, OUTN, CAN_ACTIVE, CAN_CONTROL, ZONENUMBER) VALUES (41, 402, 1, 0, 1, 5);
+INSERT INTO DEVTAB (N, TCN, OUTN, CAN_ACTIVE, CAN_CONTROL, ZONENUMBER) VALUES (42, 402, 2, 1, 1, 6);
 INSERT INTO CLITAB (N, NUM_KD) VALUES (1, '4C1A91A8');
 INSERT INTO PULTUSERS (TCN, CLI_N, TCN_N, PASSW) VALUES (1, 1, 1, 6762);
 INSERT INTO CLITAB (N, NUM_KD) VALUES (2, 'D2B98F71');
