@@ -1,6 +1,7 @@
 // bench-zaltor: what the loader costs. A full batch write of the demo's big panel by the zaltor
-// program against m50-sim pacing its answers at the line's baud rate, and the configuration
-// image built in this process from the demo site in SQLite and in Firebird.
+// program against m50-sim pacing its answers at the line's baud rate, the same write through a
+// simulated network controller against the serial road, and the configuration image built in
+// this process from the demo site in SQLite and in Firebird.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include <QCoreApplication>
+#include <QSqlQuery>
 
 #include "bench/zaltor/DemoSite.h"
 #include "bench/zaltor/ImageBuilds.h"
@@ -38,6 +40,16 @@ struct WriteRun {
     rusage usage{};
     bench::WireTally wire;
 };
+
+// Panel 1 (COM3, address 5) moved behind the network controller 9 of the demo site, whose
+// first line slot is then 2 (its PORT - 1), at this TCP port.
+void panelBehindController(const bench::DemoSite &site, const std::string &port) {
+    const zaltor::shell::TSiteDatabase db = bench::openAlias(site.alias(), bench::DemoSite::login());
+    QSqlQuery query(db.database());
+    if (!query.exec("UPDATE CTAB SET PARENT=9 WHERE N=1") ||
+        !query.exec(QString::fromStdString("UPDATE ETHERNETADTAB SET SERVNAME='" + port + "' WHERE CN=9")))
+        throw std::runtime_error("cannot move panel 1 behind the controller");
+}
 
 // `zaltor DEMO 1` from the site's directory, its standard error into write.log; its own
 // resource use comes with its exit.
@@ -82,6 +94,37 @@ WriteRun fullWrite(int sleepParam) {
     return run;
 }
 
+// The two roads without pacing and without the loader's pause, so that what differs is the
+// road's own cost: over a pseudo-terminal to m50-sim, and over loopback TCP to ncx-sim with the
+// panel behind its line at slot 2.
+void reportRoads() {
+    double serial = 0, network = 0;
+    {
+        bench::DemoSite site;
+        site.dir().write("Zaltor.ini", "[PARAMS]\nSleepParam=0\n");
+        sim::test::SimChild sim(M50_SIM_PATH, {"--pty", "--panel", "5"});
+        if (sim.ready().rfind("ready pty ", 0) != 0) throw std::runtime_error("m50-sim: '" + sim.ready() + "'");
+        auto ports = tessel::RegKey::open(tessel::Hive::LocalMachine, "SOFTWARE\\Tessel\\Ports", true);
+        if (!ports || !ports->writeString("COM3", sim.ready().substr(10))) throw std::runtime_error("cannot map COM3");
+        WriteRun run;
+        runZaltor(site, run);
+        serial = run.wallSeconds;
+    }
+    {
+        bench::DemoSite site;
+        site.dir().write("Zaltor.ini", "[PARAMS]\nSleepParam=0\n");
+        sim::test::SimChild ncx(NCX_SIM_PATH, {"--tcp", "0", "--t2", "2:5"});
+        if (ncx.ready().rfind("ready tcp ", 0) != 0) throw std::runtime_error("ncx-sim: '" + ncx.ready() + "'");
+        panelBehindController(site, ncx.ready().substr(10));
+        WriteRun run;
+        runZaltor(site, run);
+        network = run.wallSeconds;
+    }
+    std::printf("  4) the network road       %.3f s through ncx-sim, %.3f s over the pty, ratio %.4f  (goal <= 1.05)\n",
+                network, serial, network / serial);
+    std::fflush(stdout);
+}
+
 // With ReplayParam 3 every attempt that gets a good answer is followed by one SleepParam pause;
 // each request the panel heard is an attempt.
 double leastSeconds(const bench::WireTally &wire, int sleepParam) {
@@ -124,7 +167,10 @@ void printHeader() {
         "   peak resident memory (ru_maxrss).\n"
         "3) buildFromDatabase of panel 1 in this process through the loader's own connection:\n"
         "   the demo site in an SQLite file as in 1), and in a private Firebird server on\n"
-        "   loopback; %d builds each.\n\n",
+        "   loopback; %d builds each.\n"
+        "4) The same write with SleepParam 0 and no pacing through `ncx-sim --tcp 0 --t2 2:5`\n"
+        "   (panel 1 moved behind the site's network controller) over the write through\n"
+        "   `m50-sim --pty`: what the network road costs of its own.\n\n",
         kOpenWaitSeconds, kBeforeSendSeconds * 1000, bench::kBuildRuns);
     std::fflush(stdout);
 }
@@ -145,6 +191,7 @@ int run() {
         "  3) image from Firebird   skipped: built without the Firebird client headers "
         "(firebird-dev)\n");
 #endif
+    reportRoads();
     return 0;
 }
 

@@ -44,9 +44,10 @@ std::optional<MailboxCommand> TakeControllerMailbox(int line) {
     return taken;
 }
 
-void ServeControllerMailbox(tessel::Clock &clock, int line) {
-    if (const std::optional<MailboxCommand> taken = TakeControllerMailbox(line))
-        SendContrCommand(clock, line, taken->address, taken->command, taken->params);
+bool ServeControllerMailbox(tessel::Clock &clock, int line) {
+    const std::optional<MailboxCommand> taken = TakeControllerMailbox(line);
+    if (taken) SendContrCommand(clock, line, taken->address, taken->command, taken->params);
+    return taken.has_value();
 }
 
 }  // namespace lintra

@@ -22,7 +22,8 @@ struct MailboxCommand {
 // for the next call.
 std::optional<MailboxCommand> TakeControllerMailbox(int line);
 
-// Takes the command and sends it; SendContrCommand refuses what a frame cannot carry.
-void ServeControllerMailbox(tessel::Clock &clock, int line);
+// Takes the command and sends it; SendContrCommand refuses what a frame cannot carry. True when
+// there was one.
+bool ServeControllerMailbox(tessel::Clock &clock, int line);
 
 }  // namespace lintra

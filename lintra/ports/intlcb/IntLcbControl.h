@@ -1,10 +1,7 @@
 #pragma once
 // TIntLCBControl: an intelligent line-controller line on a serial port (StartIntCom). The PC
 // polls every unit itself; a line reset (TRstThread) warns the units and holds RTS for 5 s.
-#include <memory>
-
 #include "lintra/ports/intlcb/IntLcbLine.h"
-#include "lintra/ports/intlcb/RstThread.h"
 #include "lintra/ports/intlcb/SerialLcbTransport.h"
 #include "lintra/ports/lines/ControllerPort.h"
 
@@ -25,7 +22,6 @@ private:
 
     TControllerPort port_;
     TSerialLcbTransport *transport_ = nullptr;  // owned by the shared part
-    std::unique_ptr<TRstThread> reset_;
 };
 
 }  // namespace lintra

@@ -1,5 +1,7 @@
 #include "lintra/ports/intlcb/IntLcbLine.h"
 
+#include <algorithm>
+
 #include "lintra/ports/FrameToRecord.h"
 #include "lintra/ports/commands/ControllerMailboxService.h"
 #include "lintra/ports/lines/com_unit.h"
@@ -10,12 +12,25 @@ TIntLcbLine::TIntLcbLine(int line, tessel::Clock &clock) : TPortControl(line), c
 
 TIntLcbLine::~TIntLcbLine() { stopPolling(); }
 
+TIntLcbLine::Pacing TIntLcbLine::IntComPacing() {
+    constexpr uint32_t kStartMs = 5000;
+    const uint32_t stepPauseMs = static_cast<uint32_t>(std::max(Policy().reqTimeout, 0)) + 1;
+    return {kStartMs + stepPauseMs, stepPauseMs};
+}
+
+TIntLcbMasterBase::Hooks TIntLcbLine::masterHooks() {
+    return {[this](const PanelFrame &frame) { deliver(frame); },
+            [this] { return ServeControllerMailbox(clock_, line()); }};
+}
+
 void TIntLcbLine::startPolling(std::unique_ptr<TLcbTransport> transport, Pacing pacing) {
     transport_ = std::move(transport);
-    master_ = std::make_unique<TIntLCBMaster>(
-        line(), *transport_, outQueue(), clock_, Policy(),
-        TIntLCBMaster::Hooks{[this](const PanelFrame &frame) { deliver(frame); },
-                             [this] { ServeControllerMailbox(clock_, line()); }});
+    startPolling(std::make_unique<TIntLCBMaster>(line(), *transport_, outQueue(), clock_, Policy(), masterHooks()),
+                 pacing);
+}
+
+void TIntLcbLine::startPolling(std::unique_ptr<TIntLcbMasterBase> master, Pacing pacing) {
+    master_ = std::move(master);
     thread_ = std::make_unique<TLoopThread>("TIntComThread", TLoopThread::Loop{pacing.firstPauseMs, [this, pacing] {
                                                   std::lock_guard lock(wireMutex_);
                                                   master_->ServeContr();
@@ -26,7 +41,14 @@ void TIntLcbLine::startPolling(std::unique_ptr<TLcbTransport> transport, Pacing 
 
 void TIntLcbLine::stopPolling() {
     markTerminating();
+    if (reset_) reset_->Stop();
     if (thread_) thread_->StopLoop();
+}
+
+void TIntLcbLine::runLineReset(std::unique_ptr<TBaseThread> reset) {
+    if (reset_) reset_->Stop();
+    reset_ = std::move(reset);
+    reset_->Start();
 }
 
 void TIntLcbLine::deliver(const PanelFrame &frame) {
@@ -61,6 +83,6 @@ int TIntLcbLine::SendComMsg(const PanelFrame &frame, int) {
     return 0;
 }
 
-int32_t TIntLcbLine::answerCounter() const { return transport_ ? transport_->answerCounter() : 0; }
+int32_t TIntLcbLine::answerCounter() const { return master_ ? master_->answerCounter() : 0; }
 
 }  // namespace lintra

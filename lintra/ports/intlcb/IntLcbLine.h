@@ -1,6 +1,7 @@
 #pragma once
-// The part of an intelligent line-controller line that the serial and the TCP kind share: the
-// master over the kind's transport, its polling thread and the internal frames of LCBCommand.
+// The part of an intelligent line-controller line that every kind shares: the master behind a
+// small interface, its polling thread and the internal frames of LCBCommand. The serial and TCP
+// kinds give the master a transport; the kind behind a network controller's line brings its own.
 #include <memory>
 #include <mutex>
 
@@ -8,6 +9,7 @@
 #include "lintra/ports/intlcb/IntLcbMaster.h"
 #include "lintra/ports/lines/LoopThread.h"
 #include "lintra/ports/lines/PortControl.h"
+#include "lintra/runtime/BaseThread.h"
 #include "platform/Clock.h"
 
 namespace lintra {
@@ -19,12 +21,12 @@ public:
 
     ~TIntLcbLine() override;
 
-    // Internal frames switch polling, set the unit count or (serial kind) reset the line; every
-    // other frame gets its checksum and joins the queue. The result is 0.
+    // Internal frames switch polling, set the unit count or reset the line; every other frame
+    // gets its checksum and joins the queue. The result is 0.
     int SendComMsg(const PanelFrame &frame, int priority) override;
     int32_t answerCounter() const override;
 
-    TIntLCBMaster *master() { return master_.get(); }
+    TIntLcbMasterBase *master() { return master_.get(); }
 
 protected:
     TIntLcbLine(int line, tessel::Clock &clock);
@@ -34,12 +36,23 @@ protected:
         uint32_t firstPauseMs;
         uint32_t pauseMs;
     };
-    // Creates the master over the transport and starts its thread with the kind's pacing.
+    // TIntComThread: 5 s before the first step, ReqTimeout + 1 ms before every step.
+    static Pacing IntComPacing();
+    // What a master of this line reports through.
+    TIntLcbMasterBase::Hooks masterHooks();
+    // Starts the thread that drives the master with the kind's pacing.
+    void startPolling(std::unique_ptr<TIntLcbMasterBase> master, Pacing pacing);
+    // A TIntLCBMaster over the transport.
     void startPolling(std::unique_ptr<TLcbTransport> transport, Pacing pacing);
-    // Stops the polling thread; a subclass calls it before its own members go.
+    // Stops the line's threads, a reset in progress first; a subclass calls it before its own
+    // members go.
     void stopPolling();
-    // The serial kind resets its line; the TCP kind has no reset.
+    // The serial kind and the kind behind a network controller reset their line; the TCP kind
+    // has no reset.
     virtual void StartLineReset() {}
+    // Runs a line reset on its thread. One runs at a time (serving stays off meanwhile), so the
+    // one it replaces has ended.
+    void runLineReset(std::unique_ptr<TBaseThread> reset);
 
     tessel::Clock &clock_;
     // Held around every step of the master and while the port is reopened.
@@ -49,8 +62,9 @@ private:
     void deliver(const PanelFrame &frame);
 
     std::unique_ptr<TLcbTransport> transport_;
-    std::unique_ptr<TIntLCBMaster> master_;
+    std::unique_ptr<TIntLcbMasterBase> master_;
     std::unique_ptr<TLoopThread> thread_;
+    std::unique_ptr<TBaseThread> reset_;
 };
 
 }  // namespace lintra

@@ -13,15 +13,6 @@ constexpr uint32_t kCommandRepeatPauseMs = 200;
 constexpr uint8_t kShortAnswerLength = 6;
 constexpr uint8_t kCodeUnitCommand8 = 8;
 
-PanelFrame shortFrame(uint8_t address, uint8_t code) {
-    PanelFrame frame;
-    frame.bytes[0] = 0xA4;
-    frame.bytes[1] = address;
-    frame.bytes[2] = code;
-    FrameChecksum(frame);
-    return frame;
-}
-
 uint32_t pauseAfterBroadcast(const PanelFrame &command) {
     if (command.code() != kCodeUnitCommand8) return 50;
     return command.param(0) < 5 ? 100 : 200;
@@ -41,12 +32,7 @@ const char *errorText(uint8_t errorCode) {
 
 TIntLCBMaster::TIntLCBMaster(int line, TLcbTransport &transport, TQueue<PanelFrame> &queue, tessel::Clock &clock,
                              const PolicySettings &policy, Hooks hooks)
-    : line_(line), transport_(transport), queue_(queue), clock_(clock), policy_(policy), hooks_(std::move(hooks)),
-      units_(line, clock, policy) {}
-
-void TIntLCBMaster::log(const char *text, const PanelFrame &frame, int level) const {
-    if (LineLogEnabled(line_, level)) LogLineBytes16(line_, text, frame.bytes, level);
-}
+    : TIntLcbMasterBase(line, queue, clock, policy, std::move(hooks)), transport_(transport) {}
 
 void TIntLCBMaster::ServeContr() {
     if (!serving()) return;
@@ -69,9 +55,9 @@ void TIntLCBMaster::poll() {
         return;
     }
     const bool repeat = policy_.special && units_.noAnswerCount(*unit) > 0;
-    PanelFrame request = shortFrame(*unit, repeat ? kCodeRepeatLast : kCodePoll);
+    PanelFrame request = ShortFrame(*unit, repeat ? kCodeRepeatLast : kCodePoll);
     if (repeat) LogLine(line_, "Запрашиваем повторную отсылку", 7);
-    log("Опрос: ", request, 8);
+    logFrame("Опрос: ", request, 8);
     transport_.TransmitMsg(request);
     PanelFrame answer;
     const bool answered = transport_.GetAnswer(answer);
@@ -86,7 +72,7 @@ void TIntLCBMaster::poll() {
 }
 
 void TIntLCBMaster::takeAnswer(uint8_t unit, const PanelFrame &answer) {
-    log("From queue: ", answer, 7);
+    logFrame("From queue: ", answer, 7);
     if (transport_.checksAnswers() && !IsValidFrame(answer)) return;
     if (answer.code() == kCodeNoAnswer) {
         units_.countMissing(unit);
@@ -108,31 +94,31 @@ void TIntLCBMaster::takeAnswer(uint8_t unit, const PanelFrame &answer) {
 }
 
 void TIntLCBMaster::emptyQueueAnswer(uint8_t unit, const PanelFrame &answer) {
-    log("Controller queue is empty:", answer, 8);
+    logFrame("Controller queue is empty:", answer, 8);
     if (units_.noAnswerCount(unit) != 0) deliverRestored(unit);
     units_.resetMissing(unit);
     if (LineLogEnabled(line_, 8)) LogLine(line_, "1. Пропустим цикл опроса для контроллера " + Hex2(unit), 8);
     units_.setSkipCount(unit, static_cast<uint32_t>(std::max(policy_.skipIfEmpty, 0)));
 }
 
-void TIntLCBMaster::deliverRestored(uint8_t unit) { hooks_.deliver(shortFrame(unit, kCodeUnitRestored)); }
+void TIntLCBMaster::deliverRestored(uint8_t unit) { hooks_.deliver(ShortFrame(unit, kCodeUnitRestored)); }
 
 void TIntLCBMaster::broadcast(const PanelFrame &command) {
     clock_.sleepMs(kBeforeBroadcastMs);
-    log("Команда: ", command, 7);
+    logFrame("Команда: ", command, 7);
     transport_.TransmitMsg(command);
     clock_.sleepMs(pauseAfterBroadcast(command));
 }
 
 void TIntLCBMaster::sendCommand(const PanelFrame &command) {
-    log("Команда: ", command, 7);
+    logFrame("Команда: ", command, 7);
     transport_.TransmitMsg(command);
     PanelFrame answer;
     bool answered = transport_.GetAnswer(answer);
     if (answered && answer.code() == PanelFrame::kCodeErrorAnswer && errorAcceptedAtOnce(command, answer)) return;
     if (!answered || answer.code() == PanelFrame::kCodeErrorAnswer) {
         clock_.sleepMs(kCommandRepeatPauseMs);
-        log("Повторная посылка команды: ", command, 6);
+        logFrame("Повторная посылка команды: ", command, 6);
         transport_.TransmitMsg(command);
         answer = PanelFrame{};
         answered = transport_.GetAnswer(answer);
@@ -149,10 +135,10 @@ void TIntLCBMaster::sendCommand(const PanelFrame &command) {
 // Error codes 2 and 3 (command not supported) are final: delivered at once, never repeated.
 bool TIntLCBMaster::errorAcceptedAtOnce(const PanelFrame &command, const PanelFrame &answer) {
     const uint8_t errorCode = answer.param(0);
-    if (LineLogEnabled(line_, 4)) log((std::string(errorText(errorCode)) + Hex2(command.address())).c_str(), answer, 4);
+    if (LineLogEnabled(line_, 4)) logFrame(std::string(errorText(errorCode)) + Hex2(command.address()), answer, 4);
     if (errorCode != 2 && errorCode != 3) return false;
     units_.resetMissing(command.address());
-    log("Oтвет: ", answer, 7);
+    logFrame("Oтвет: ", answer, 7);
     hooks_.deliver(answer);
     return true;
 }
@@ -161,13 +147,13 @@ void TIntLCBMaster::commandDone(const PanelFrame &command, const PanelFrame &ans
     const uint8_t unit = command.address();
     if (answer.code() != 0) {
         units_.resetMissing(unit);
-        log("Oтвет: ", answer, 7);
+        logFrame("Oтвет: ", answer, 7);
         hooks_.deliver(answer);
         return;
     }
     const bool wasSilent = units_.noAnswerCount(unit) != 0;
-    log(wasSilent ? "Восстановлена связь: " : "Пустой ответ: ", command, 7);
-    hooks_.deliver(shortFrame(PanelFrame::kInternalAddress,
+    logFrame(wasSilent ? "Восстановлена связь: " : "Пустой ответ: ", command, 7);
+    hooks_.deliver(ShortFrame(PanelFrame::kInternalAddress,
                               wasSilent ? kCodeUnitRestored : PanelFrame::kCodeEmptyAnswer));
     units_.storeLastAnswer(unit, answer);
     units_.resetMissing(unit);

@@ -1,11 +1,10 @@
 #pragma once
 // The wire of an intelligent line-controller line as its polling master sees it: send one frame,
 // wait for one answer. The serial and the TCP kind differ only in this transport.
-#include <algorithm>
-#include <atomic>
 #include <cstdint>
 
 #include "lintra/ports/PanelFrame.h"
+#include "lintra/ports/intlcb/AnswerCounter.h"
 
 namespace lintra {
 
@@ -19,15 +18,14 @@ public:
     // The serial wire carries checksums the master checks; the TCP gateway's framing replaces them.
     virtual bool checksAnswers() const = 0;
 
-    // Positive: consecutive answers; negative: consecutive failures.
-    int32_t answerCounter() const { return answerCounter_.load(); }
+    int32_t answerCounter() const { return answers_.value(); }
 
 protected:
-    void answerUp() { answerCounter_.store(std::max(answerCounter_.load(), 0) + 1); }
-    void answerDown() { answerCounter_.store(std::min(answerCounter_.load(), 0) - 1); }
+    void answerUp() { answers_.up(); }
+    void answerDown() { answers_.down(); }
 
 private:
-    std::atomic<int32_t> answerCounter_{0};
+    TAnswerCounter answers_;
 };
 
 }  // namespace lintra

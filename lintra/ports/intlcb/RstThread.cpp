@@ -11,7 +11,7 @@ constexpr uint32_t kRtsStepMs = 10;
 
 }  // namespace
 
-TRstThread::TRstThread(int line, TIntLCBMaster &master, tessel::Clock &clock, Wire wire)
+TRstThread::TRstThread(int line, TIntLcbMasterBase &master, tessel::Clock &clock, Wire wire)
     : TBaseThread("TRstThread"), line_(line), master_(master), clock_(clock), wire_(std::move(wire)) {}
 
 TRstThread::~TRstThread() { Stop(); }

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "lintra/host/Port.h"
-#include "lintra/ports/intlcb/IntLcbMaster.h"
+#include "lintra/ports/intlcb/IntLcbMasterBase.h"
 #include "lintra/runtime/BaseThread.h"
 #include "platform/Clock.h"
 
@@ -19,7 +19,7 @@ public:
         std::function<void()> reopen;
     };
 
-    TRstThread(int line, TIntLCBMaster &master, tessel::Clock &clock, Wire wire);
+    TRstThread(int line, TIntLcbMasterBase &master, tessel::Clock &clock, Wire wire);
     ~TRstThread() override;
 
     // The whole sequence, on the calling thread (the thread body; tests call it directly).
@@ -30,7 +30,7 @@ protected:
 
 private:
     const int line_;
-    TIntLCBMaster &master_;
+    TIntLcbMasterBase &master_;
     tessel::Clock &clock_;
     Wire wire_;
 };

@@ -4,7 +4,8 @@
 
 namespace lintra {
 
-TPortControl::TPortControl(int line) : line_(line), outQueue_(TFrameQueue::Create(kOutQueueCapacity)) {}
+TPortControl::TPortControl(int line, size_t queueCapacity)
+    : line_(line), outQueue_(TFrameQueue::Create(queueCapacity)) {}
 
 TPortControl::~TPortControl() { markTerminating(); }
 
@@ -16,7 +17,7 @@ void TPortControl::markTerminating() {
 void TPortControl::SendEvInfo(EventRecord &record) { lintra::SendEvInfo(target_, *this, record); }
 
 void TPortControl::StopLine() {
-    if (closed_.exchange(true)) return;
+    if (!markClosed()) return;
     SendComMsg(PanelFrame::connectionLost(), 0);
 }
 

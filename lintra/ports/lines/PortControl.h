@@ -71,7 +71,9 @@ public:
     virtual int32_t answerCounter() const = 0;
 
 protected:
-    explicit TPortControl(int line);
+    explicit TPortControl(int line, size_t queueCapacity = kOutQueueCapacity);
+    // True for the first caller only: the one that closes the line.
+    bool markClosed() { return !closed_.exchange(true); }
     void setPortName(std::string name) { portName_ = std::move(name); }
     // Raises the terminating flag and wakes a delivery waiting for a collector.
     void markTerminating();

@@ -1,0 +1,238 @@
+// Panels behind an NX line of the real liblintra.so against ncx-sim over loopback TCP: opened
+// with StartPanel on "LIN" + the line's handle and by a lintra.ini port alias, their messages
+// delivered by callback in this process and through the shared slots to another process, a
+// controller drop reported once as a loss and once as a return, and the two shutdown orders.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "lintra/host/tests/ChildProcess.h"
+#include "lintra/include/lintra.h"
+#include "sim/tests/SimChild.h"
+#include "testsupport/TempDir.h"
+
+namespace {
+
+constexpr int kLine = 1;
+constexpr uint16_t kAddress = 5;
+constexpr int kStart = 2, kDestroy = 9, kPanelLineType = 4;
+constexpr uint16_t kStoredMessage = 0x57, kLost = 0x65, kRestored = 0x66, kInternal = 0xFB;
+constexpr uint8_t kKindWithParameters = 3;
+constexpr auto kStepLimit = std::chrono::seconds(10);
+
+// The exports of the real library, loaded once the test's isolated host is in place.
+struct Library {
+    void *handle = ::dlopen(LINTRA_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    template <typename F>
+    F Bind(const char *name) {
+        return handle ? reinterpret_cast<F>(::dlsym(handle, name)) : nullptr;
+    }
+    decltype(&::DriverCreate) driverCreate = Bind<decltype(&::DriverCreate)>("DriverCreate");
+    decltype(&::DriverDoCmd) driverDoCmd = Bind<decltype(&::DriverDoCmd)>("DriverDoCmd");
+    decltype(&::DriverLineCreate) lineCreate = Bind<decltype(&::DriverLineCreate)>("DriverLineCreate");
+    decltype(&::DriverLineDoCmd) lineDoCmd = Bind<decltype(&::DriverLineDoCmd)>("DriverLineDoCmd");
+    decltype(&::StartPanel) startPanel = Bind<decltype(&::StartPanel)>("StartPanel");
+    decltype(&::LCBCommand) lcbCommand = Bind<decltype(&::LCBCommand)>("LCBCommand");
+    decltype(&::SendCmdGetReply) sendCmdGetReply = Bind<decltype(&::SendCmdGetReply)>("SendCmdGetReply");
+    decltype(&::CloseCom) closeCom = Bind<decltype(&::CloseCom)>("CloseCom");
+    decltype(&::LintraRegisterWindow) registerWindow = Bind<decltype(&::LintraRegisterWindow)>("LintraRegisterWindow");
+    decltype(&::LintraUnregisterWindow) unregisterWindow =
+        Bind<decltype(&::LintraUnregisterWindow)>("LintraUnregisterWindow");
+    ~Library() {
+        if (handle) ::dlclose(handle);
+    }
+};
+
+// The records a callback received, in order.
+class Records {
+public:
+    static intptr_t Callback(void *record, intptr_t) {
+        if (!record) return instance->window;
+        std::lock_guard lock(instance->mutex_);
+        instance->records_.push_back(*static_cast<LintraEventRecord *>(record));
+        instance->changed_.notify_all();
+        return 0;
+    }
+    // Waits until `count` records satisfy `match`; false after kStepLimit.
+    template <typename Match>
+    bool AwaitCount(size_t count, Match match) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, kStepLimit, [&] { return CountLocked(match) >= count; });
+    }
+    template <typename Match>
+    size_t Count(Match match) {
+        std::lock_guard lock(mutex_);
+        return CountLocked(match);
+    }
+    std::vector<int> MessageParameters() {
+        std::lock_guard lock(mutex_);
+        std::vector<int> found;
+        for (const auto &r : records_) {
+            if (IsMessage(r)) found.push_back(r.data[1]);
+        }
+        return found;
+    }
+    static bool IsMessage(const LintraEventRecord &r) {
+        return r.line == kLine && r.code == kStoredMessage && r.data[0] == kKindWithParameters;
+    }
+
+    inline static Records *instance = nullptr;
+    intptr_t window = 0;
+
+private:
+    template <typename Match>
+    size_t CountLocked(Match match) const {
+        size_t n = 0;
+        for (const auto &r : records_) n += match(r) ? 1 : 0;
+        return n;
+    }
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<LintraEventRecord> records_;
+};
+
+intptr_t IgnoreMessages(void *, uint32_t, uintptr_t, intptr_t) { return 0; }
+
+bool IsInternal(const LintraEventRecord &r, uint16_t code) { return r.address == kInternal && r.code == code; }
+
+class BridgedPanelProcessTest : public ::testing::Test {
+protected:
+    BridgedPanelProcessTest() { Records::instance = &records_; }
+    ~BridgedPanelProcessTest() override { Records::instance = nullptr; }
+
+    std::string Control(const std::string &command) { return ncx_.command(control_, command); }
+    void Events(int first, int last) {
+        for (int n = first; n <= last; ++n)
+            ASSERT_EQ(Control("line 0 event 5 3 " + std::to_string(n) + " 0").rfind("ok", 0), 0u) << n;
+    }
+    std::string Port() const { return ncx_.ready().substr(std::string("ready tcp ").size()); }
+
+    // A driver on the simulator with a panel line at slot 0, started; the line's handle.
+    int32_t OpenNXLine(Library &lib) {
+        driver_ = lib.driverCreate(1, ("Host=127.0.0.1\r\nPort=" + Port() + "\r\n").c_str());
+        EXPECT_GT(driver_, 0);
+        const int32_t nxLine = lib.lineCreate(driver_, 0, kPanelLineType, "");
+        EXPECT_GT(nxLine, 0);
+        lib.driverDoCmd(driver_, kStart, 0, 0);
+        return nxLine;
+    }
+    // StartPanel with the callback on "LIN" + the handle, message polling on.
+    void StartBridgedPanel(Library &lib, int32_t nxLine) {
+        records_.window = lib.registerWindow(IgnoreMessages, nullptr);
+        ASSERT_GT(lib.startPanel(kLine, ("lin" + std::to_string(nxLine)).c_str(),
+                                 reinterpret_cast<intptr_t>(&Records::Callback), kAddress),
+                  0);
+        ASSERT_EQ(lib.lcbCommand(kLine, 6, 0, nullptr), 0);
+    }
+
+    testsupport::IsolatedHost host_;
+    const std::string control_ = (host_.dir() / "ncx.sock").string();
+    sim::test::SimChild ncx_{NCX_SIM_PATH, {"--tcp", "0", "--t2", "0:5", "--control", control_, "--log",
+                                            (host_.dir() / "ncx.log").string()}};
+    Records records_;
+    int32_t driver_ = -1;
+};
+
+TEST_F(BridgedPanelProcessTest, MessagesByCallbackInOrderAndADropReportedOnceEachWay) {
+    ASSERT_EQ(ncx_.ready().rfind("ready tcp ", 0), 0u) << ncx_.ready();
+    Library lib;
+    ASSERT_TRUE(lib.startPanel && lib.driverCreate) << ::dlerror();
+    const int32_t nxLine = OpenNXLine(lib);
+    StartBridgedPanel(lib, nxLine);
+
+    Events(1, 20);
+    ASSERT_TRUE(records_.AwaitCount(20, Records::IsMessage));
+    std::vector<int> expected(20);
+    for (int n = 0; n < 20; ++n) expected[static_cast<size_t>(n)] = n + 1;
+    EXPECT_EQ(records_.MessageParameters(), expected) << "in order, none lost, none repeated";
+
+    // A direct exchange through the line: the panel's zone count (command 93).
+    LintraEventRecord reply{};
+    EXPECT_EQ(lib.sendCmdGetReply(kLine, 0, 93, 0, nullptr, &reply), 0);
+    EXPECT_NE(reply.code, kLost) << "the panel answered through the controller";
+
+    ASSERT_EQ(Control("drop").rfind("ok", 0), 0u);
+    ASSERT_TRUE(records_.AwaitCount(1, [](auto &r) { return IsInternal(r, kRestored); }));
+    Events(21, 25);
+    ASSERT_TRUE(records_.AwaitCount(25, Records::IsMessage));
+    EXPECT_EQ(records_.Count([](auto &r) { return IsInternal(r, kLost); }), 1u);
+    EXPECT_EQ(records_.Count([](auto &r) { return IsInternal(r, kRestored); }), 1u);
+
+    // The loader's order: the line, then the NX line, then the driver.
+    lib.closeCom(kLine);
+    EXPECT_EQ(lib.lineDoCmd(nxLine, kDestroy, 0, 0), 1);
+    EXPECT_EQ(lib.driverDoCmd(driver_, kDestroy, 0, 0), 1);
+    lib.unregisterWindow(records_.window);
+}
+
+TEST_F(BridgedPanelProcessTest, ADriverDestroyedUnderAnOpenPanelReportsTheLossAndTheCloseStaysHarmless) {
+    ASSERT_EQ(ncx_.ready().rfind("ready tcp ", 0), 0u) << ncx_.ready();
+    Library lib;
+    const int32_t nxLine = OpenNXLine(lib);
+    StartBridgedPanel(lib, nxLine);
+    Events(1, 3);
+    ASSERT_TRUE(records_.AwaitCount(3, Records::IsMessage));
+
+    EXPECT_EQ(lib.driverDoCmd(driver_, kDestroy, 0, 0), 1);
+    EXPECT_TRUE(records_.AwaitCount(1, [](auto &r) { return IsInternal(r, kLost); }));
+    LintraEventRecord reply{};
+    EXPECT_EQ(lib.sendCmdGetReply(kLine, 0, 93, 0, nullptr, &reply), 0);
+    EXPECT_EQ(reply.code, kLost);
+    lib.closeCom(kLine);
+    EXPECT_EQ(lib.lineDoCmd(nxLine, kDestroy, 0, 0), -1) << "gone with its driver";
+    lib.unregisterWindow(records_.window);
+}
+
+TEST_F(BridgedPanelProcessTest, CloseWhileTheDriverReconnects) {
+    ASSERT_EQ(ncx_.ready().rfind("ready tcp ", 0), 0u) << ncx_.ready();
+    Library lib;
+    const int32_t nxLine = OpenNXLine(lib);
+    StartBridgedPanel(lib, nxLine);
+    Events(1, 1);
+    ASSERT_TRUE(records_.AwaitCount(1, Records::IsMessage));
+    // The controller falls silent: the driver's keep-alive fails and it keeps reconnecting.
+    ASSERT_EQ(Control("silent on").rfind("ok", 0), 0u);
+    ASSERT_EQ(Control("drop").rfind("ok", 0), 0u);
+    ASSERT_TRUE(records_.AwaitCount(1, [](auto &r) { return IsInternal(r, kLost); }));
+    lib.closeCom(kLine);
+    EXPECT_EQ(lib.driverDoCmd(driver_, kDestroy, 0, 0), 1);
+    EXPECT_EQ(lib.lineDoCmd(nxLine, kDestroy, 0, 0), -1);
+    lib.unregisterWindow(records_.window);
+}
+
+// A port alias of lintra.ini names the NX line; one process opens the panel with Wnd = 0, another
+// collects its messages from the shared slots.
+TEST_F(BridgedPanelProcessTest, ACollectorInAnotherProcessGetsEveryMessageOnce) {
+    ASSERT_EQ(ncx_.ready().rfind("ready tcp ", 0), 0u) << ncx_.ready();
+    constexpr int kMessages = 30;
+    host_.dir().write("lintra.ini", "[Device Hall]\nType=1\nHost=127.0.0.1\nPort=" + Port() +
+                                        "\n[Line Panels]\nDevice=Hall\nType=4\nPort=0\nCom=NXP1\n");
+    ChildProcess opener(LINTRA_CLIENT_PROBE, {"open", std::to_string(kLine), "nxp1", std::to_string(kAddress)});
+    ASSERT_EQ(opener.readLine(), "started 1");
+    ASSERT_EQ(opener.readLine(), "polling 0");
+    ChildProcess collector(LINTRA_CLIENT_PROBE, {"collect", std::to_string(kLine), std::to_string(kMessages)});
+    ASSERT_EQ(collector.readLine(), "ready");
+
+    Events(1, kMessages);
+    for (int n = 1; n <= kMessages; ++n) {
+        auto line = collector.readLine();
+        ASSERT_TRUE(line) << "message " << n;
+        std::istringstream fields(*line);
+        std::string word;
+        int p1 = 0;
+        fields >> word >> p1;
+        ASSERT_EQ(word, "msg") << *line;
+        EXPECT_EQ(p1, n) << "in order, none lost, none repeated";
+    }
+    EXPECT_EQ(collector.readLine(), "done");
+    EXPECT_EQ(collector.wait(), 0);
+}
+
+}  // namespace
