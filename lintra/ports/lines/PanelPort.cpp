@@ -26,52 +26,20 @@ TPanelPort::TPanelPort(std::unique_ptr<Port> port, std::string name)
 
 TPanelPort::~TPanelPort() { driver_.reset(); }
 
-bool TPanelPort::enter(TPultPolling *line, uint8_t address) {
-    std::lock_guard lock(slotsMutex_);
-    if (slots_[address]) return false;
-    slots_[address] = line;
-    return true;
-}
+bool TPanelPort::enter(TPultPolling *line, uint8_t address) { return slots_.enter(line, address); }
 
-int TPanelPort::leave(TPultPolling *line) {
-    int left = 0;
-    {
-        std::lock_guard lock(slotsMutex_);
-        for (auto &slot : slots_)
-            if (slot == line) slot = nullptr;
-        for (auto *slot : slots_) left += slot != nullptr;
-    }
-    // No step picks the line any more; wait for one that already has.
-    std::lock_guard wait(line->servingMutex());
-    return left;
-}
+int TPanelPort::leave(TPultPolling *line) { return slots_.leave(line); }
 
-int TPanelPort::lineCount() const {
-    std::lock_guard lock(slotsMutex_);
-    int count = 0;
-    for (auto *slot : slots_) count += slot != nullptr;
-    return count;
-}
+int TPanelPort::lineCount() const { return slots_.count(); }
 
 TPanelPort::StepResult TPanelPort::Step() {
     if (!lock_.lock(TPortLock::Who::Polling, kLockWaitMs)) return StepResult::LockTimeout;
-    TPultPolling *line = nullptr;
-    std::unique_lock<std::mutex> busy;
-    {
-        std::lock_guard slots(slotsMutex_);
-        for (size_t i = 1; i <= slots_.size() && !line; ++i) {
-            const size_t index = (lastServed_ + i) % slots_.size();
-            if (slots_[index]) {
-                line = slots_[index];
-                lastServed_ = index;
-                busy = std::unique_lock(line->servingMutex());
-            }
-        }
-    }
-    if (!line) {
+    const TAddressSlots<TPultPolling>::Held held = slots_.holdNext();
+    if (!held) {
         lock_.unlock();
         return StepResult::NoLine;
     }
+    TPultPolling *line = held.line;
     TPultPolling::StepRecords step;
     try {
         step = line->ServePult();

@@ -9,14 +9,13 @@
 // must not hold up direct exchanges meanwhile). The line is held busy from the pick to the last
 // delivery, so leave() returns only once no step of it is running; the slot table is free
 // meanwhile, so other lines can enter and leave the port.
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "lintra/host/Port.h"
+#include "lintra/ports/lines/AddressSlots.h"
 #include "lintra/ports/lines/PortLock.h"
 
 namespace lintra {
@@ -69,9 +68,7 @@ private:
     const std::string name_;
     TPortLock lock_;
     std::atomic<uint8_t> mode_{0};
-    mutable std::mutex slotsMutex_;
-    std::array<TPultPolling *, 256> slots_{};
-    size_t lastServed_ = 0;
+    TAddressSlots<TPultPolling> slots_;
     std::unique_ptr<TLoopThread> driver_;
 };
 

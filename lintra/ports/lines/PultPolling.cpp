@@ -1,13 +1,13 @@
 // The polling of one panel: joining its port, the speed modes, and one polling step: a queued
 // command with its answer, or a poll for the next stored message with the bookkeeping of
 // message numbers, loss and restore of the connection.
-#include <cstdlib>
 #include <string>
 
 #include "lintra/ports/lines/PultPolling.h"
 
 #include "lintra/ports/FrameToRecord.h"
 #include "lintra/ports/SpeedMode.h"
+#include "lintra/ports/lines/MessageNumbers.h"
 #include "lintra/ports/lines/com_unit.h"
 #include "lintra/runtime/CommonProc.h"
 
@@ -19,9 +19,7 @@ constexpr uint8_t kPollNext = 0x56;    // 'V'
 constexpr uint8_t kPollNumber = 0x57;  // 'W'
 constexpr int kRestoreCountdown = 5;
 constexpr int kHuntSteps = 5;
-constexpr uint16_t kNoNumber = 65535;
 constexpr uint16_t kFormat0Last = 2049;  // format 0 numbers run 0..2049
-constexpr uint16_t kWrapCheckFrom = 1023;
 
 bool isErrorAnswer(const PanelFrame &frame) { return frame.code() == PanelFrame::kCodeErrorAnswer; }
 // An error answer with error code 2 or 3 still counts as an answer.
@@ -241,14 +239,9 @@ void TPultPolling::pollAnswered(const PanelFrame &answer, StepRecords &out) {
     if (!IsValidFrame(answer)) return;
     answeredOnce_ = true;
     const uint8_t n = answer.length();
-    uint16_t number = 0;
-    if (n == 11) {
-        number = static_cast<uint16_t>(answer.bytes[8] << 8 | answer.bytes[9]);
-        answerFormat_ = 0;
-    } else if (n == 13) {
-        number = static_cast<uint16_t>(answer.bytes[10] << 8 | answer.bytes[11]);
-        answerFormat_ = 1;
-    }
+    const uint16_t number = MessageNumberOf(answer);
+    if (n == 11) answerFormat_ = 0;
+    else if (n == 13) answerFormat_ = 1;
 
     if (n < 11 && answer.code() != 0) {  // a status answer
         out.add(answerRecord(answer));
@@ -256,8 +249,7 @@ void TPultPolling::pollAnswered(const PanelFrame &answer, StepRecords &out) {
         applyResetRequest();
         // The panel has no message of the number asked for past the middle of its store: its
         // numbering wrapped, so ask for number 0 next.
-        if (isErrorAnswer(answer) && numberRequest_ && answer.bytes[3] == 2 && currentNumber_ >= kWrapCheckFrom)
-            currentNumber_ = kNoNumber;
+        if (numberRequest_ && NumberingWrapped(answer, currentNumber_)) currentNumber_ = kNoMessageNumber;
         return;
     }
     const uint16_t current = currentNumber_;
@@ -265,7 +257,7 @@ void TPultPolling::pollAnswered(const PanelFrame &answer, StepRecords &out) {
         numberRequest_ = false;
         return;
     }
-    if (std::abs(int(number) - int(current)) >= 2 && current != kNoNumber && !numberRequest_) {
+    if (MessagesMissed(current, number) && !numberRequest_) {
         numberRequest_ = true;
         requestedNumber_ = number;
         return;
