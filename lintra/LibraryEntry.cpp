@@ -3,6 +3,7 @@
 //
 // This constructor may run before the dynamic initialisers of the linked archives, so what it
 // reaches must be constant-initialised (the runtime's globals are constinit).
+#include "lintra/bridge/BridgedLineKinds.h"
 #include "lintra/nx/DriverApi.h"
 #include "lintra/nx/NXDriverKinds.h"
 #include "lintra/nx/NXStartup.h"
@@ -18,6 +19,7 @@ __attribute__((constructor)) void LintraLoad() {
     lintra::CommonProcLoad();
     lintra::ComUnitLoad();
     lintra::nx::RegisterNXDrivers();
+    lintra::bridge::RegisterBridgedLines();
     lintra::nx::StartNXConfiguration();
 }
 

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -217,6 +218,8 @@ TEST_F(BridgedPanelProcessTest, ACollectorInAnotherProcessGetsEveryMessageOnce) 
     ChildProcess opener(LINTRA_CLIENT_PROBE, {"open", std::to_string(kLine), "nxp1", std::to_string(kAddress)});
     ASSERT_EQ(opener.readLine(), "started 1");
     ASSERT_EQ(opener.readLine(), "polling 0");
+    // The collector's own load must not open a second link to the controller.
+    std::filesystem::remove("lintra.ini");
     ChildProcess collector(LINTRA_CLIENT_PROBE, {"collect", std::to_string(kLine), std::to_string(kMessages)});
     ASSERT_EQ(collector.readLine(), "ready");
 

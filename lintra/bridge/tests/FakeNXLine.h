@@ -22,7 +22,7 @@ struct FakeNXLineState {
         intptr_t p1;
         intptr_t p2;
         nx::TNXMsg msg{};                // CD_SendCmd, CD_SendCmdGetReply
-        std::vector<uint8_t> queryList;  // CD_SetQueryList: the 32 bytes
+        std::vector<uint8_t> queryList{};  // CD_SetQueryList: the 32 bytes
     };
 
     std::mutex mutex;

@@ -1,0 +1,8 @@
+#pragma once
+// Library load: the start exports learn the controls of lines behind a network controller.
+
+namespace lintra::bridge {
+
+void RegisterBridgedLines();
+
+}  // namespace lintra::bridge

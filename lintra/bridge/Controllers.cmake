@@ -1,1 +1,0 @@
-# Bridged line-controller lines (filled in by the controller work).

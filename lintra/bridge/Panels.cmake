@@ -1,1 +1,0 @@
-# Bridged panel lines (filled in by the panel work).
