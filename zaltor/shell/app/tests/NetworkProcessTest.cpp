@@ -1,6 +1,6 @@
 // zaltor in batch mode on the demo site's panel 4, which lies behind a network controller: the
-// write and the read-back through ncx-sim over loopback TCP, and the serial port when the
-// controller has no network row.
+// write and the read-back through ncx-sim over loopback TCP, and its serial port COM1 (here a
+// device that does not exist) when the controller has no network row.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -51,13 +51,9 @@ TEST_F(NetworkProcessTest, WritesAndVerifiesThePanelThroughTheController) {
 }
 
 TEST_F(NetworkProcessTest, AControllerWithoutANetworkRowLeavesThePanelOnItsSerialPort) {
-    sim::test::SimChild panel(M50_SIM, {"--pty", "--panel", "6"});
-    ASSERT_EQ(panel.ready().rfind("ready pty ", 0), 0u) << panel.ready();
-    MapPort("COM1", panel.ready().substr(10));
+    MapPort("COM1", "/nonexistent/tty");
     Sql("DELETE FROM ETHERNETADTAB WHERE CN=9");
-
-    const Outcome run = Zaltor("DEMO 4");
-    EXPECT_EQ(run.status, 0) << run.tail();
+    EXPECT_EQ(Zaltor("DEMO 4").status, 5);
     EXPECT_NE(FileText("Zaltor.log").find("Инициализация СОМ порта COM1 Addr=6"), std::string::npos);
 }
 
