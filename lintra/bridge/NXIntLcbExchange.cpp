@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "lintra/bridge/NXIntLcbMaster.h"
+#include "lintra/bridge/NXPultMessages.h"
 #include "lintra/nx/NXMsgCodec.h"
 
 namespace lintra::bridge {
@@ -16,14 +17,6 @@ std::string_view CodeOf(const nx::TNXMsg &msg) { return {msg.code, sizeof msg.co
 
 bool OneOf(std::string_view code, std::initializer_list<std::string_view> codes) {
     return std::find(codes.begin(), codes.end(), code) != codes.end();
-}
-
-// NX data may run to 256 bytes; a controller frame is at most 15 and carries its own length,
-// so the data is cut to the 16-byte buffer: bytes past it belong to no frame, and what is left
-// is judged by its checksum like any frame read from a wire.
-PanelFrame FrameOfData(const nx::TNXMsg &msg) {
-    const auto count = static_cast<size_t>(std::clamp(msg.count, 0, nx::kNXMsgDataBytes));
-    return PanelFrame::fromBytes(std::span(msg.data, count));
 }
 
 // The frames the NX line's own reports map to: bytes 1 and 2 only, as no wire carried them.
@@ -53,7 +46,14 @@ int TNXIntLCBMaster::SendCmdGetReplInt(const PanelFrame &command, PanelFrame &an
     }
     const std::string code(CodeOf(reply));
     if (OneOf(code, {"A301", "A302"})) {
-        answer = FrameOfData(reply);
+        const std::optional<PanelFrame> frame = FrameOfNXData(reply);
+        if (!frame) {
+            // Longer than any frame of a unit: no answer a client could be handed.
+            LogLine(line_, "TNXIntLCBMaster.SendCmdGetReplInt::!!! data longer than a frame, dropped Msg=" + code, 7);
+            answers_.down();
+            return 0;
+        }
+        answer = *frame;
         logFrame("TNXIntLCBMaster.SendCmdGetReplInt:: Msg=" + code + " << ", answer, 7);
         answers_.up();
         return 1;
@@ -84,7 +84,12 @@ int TNXIntLCBMaster::GetMsgInt(PanelFrame &frame) {
     const std::string code(CodeOf(msg));
     const std::string numbered = "Msg[" + code + "]=" + std::to_string(result);
     if (OneOf(code, {"A301", "A302", "A303", "A304"})) {
-        frame = FrameOfData(msg);
+        const std::optional<PanelFrame> data = FrameOfNXData(msg);
+        if (!data) {
+            LogLine(line_, "TNXIntLCBMaster.GetMsgInt::!!! data longer than a frame, dropped " + numbered, 7);
+            return 0;
+        }
+        frame = *data;
         logFrame("TNXIntLCBMaster.GetMsgInt::" + numbered + " << ", frame, 7);
         answers_.up();
         return result;

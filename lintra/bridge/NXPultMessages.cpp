@@ -48,7 +48,7 @@ TNXPultMessage LineEvent(int32_t result, uint8_t code, std::string text) {
 }  // namespace
 
 std::optional<PanelFrame> FrameOfNXData(const nx::TNXMsg &msg) {
-    if (msg.count > PanelFrame::kMaxLength) return std::nullopt;
+    if (msg.count < 0 || msg.count > PanelFrame::kMaxLength) return std::nullopt;
     PanelFrame frame;
     if (msg.count > 0) std::memcpy(frame.bytes.data(), msg.data, static_cast<size_t>(msg.count));
     return frame;
@@ -59,7 +59,7 @@ TNXPultMessage MapPultMessage(const nx::TNXMsg &msg, int32_t result) {
         TNXPultMessage out;
         const std::optional<PanelFrame> frame = FrameOfNXData(msg);
         if (!frame) {
-            out.log.push_back(Named("!!! data longer than a panel frame, dropped ", msg, result) +
+            out.log.push_back(Named("!!! data longer than a frame, dropped ", msg, result) +
                               " count=" + std::to_string(msg.count));
             return out;
         }

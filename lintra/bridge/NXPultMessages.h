@@ -20,9 +20,9 @@ struct TNXPultMessage {
     bool dumpFrame = false;
 };
 
-// The panel frame an answer or panel message carries. A panel frame is at most 15 bytes:
-// longer data is no frame of a panel, and cutting it could make its head pass for a whole
-// frame, so such data gives nothing. Data bytes beyond count are never read.
+// The frame an answer or message of a panel or a unit carries. A frame is at most 15 bytes:
+// longer data is no frame, and cutting it could make its head pass for a whole frame, so such
+// data gives nothing, as does a negative count. Data bytes beyond count are never read.
 std::optional<PanelFrame> FrameOfNXData(const nx::TNXMsg &msg);
 
 // Maps a message CD_GetMsg answered with result (> 0) as the panel side reads it. A unit event

@@ -178,9 +178,9 @@ TEST(NXIntLcbMasterTest, WithPollingOffOnlyQueuedCommandsGoAndInternalFramesAreD
     EXPECT_TRUE(rig.delivered.empty());
 }
 
-// A frame is at most 15 bytes and says its own length: longer NX data is cut to the 16-byte
-// buffer, and what is left must still pass the checksum.
-TEST(NXIntLcbMasterTest, NXDataLongerThanAFrameIsCutToTheBuffer) {
+// A frame is at most 15 bytes: longer NX data, or a count outside the data, is no frame and is
+// dropped whole, even when its head would pass for one.
+TEST(NXIntLcbMasterTest, NXDataLongerThanAFrameIsDropped) {
     const std::string frame15 = sealed("AF 07 21 01 02 03 04 05 06 07 08 09 0A 0B 00");
     std::vector<uint8_t> longData = testsupport::hexBytes(frame15);
     longData.resize(40, 0xEE);
@@ -195,14 +195,14 @@ TEST(NXIntLcbMasterTest, NXDataLongerThanAFrameIsCutToTheBuffer) {
     rig.push(negativeCount);
     std::vector<uint8_t> noFrame(200, 0xAF);
     rig.push(message("A301", noFrame));
-    rig.serve(4);
-    EXPECT_EQ(rig.delivered, (Frames{frame15, frame15}));
+    rig.push(message("A301", testsupport::hexBytes(frame15)));
+    rig.serve(5);
+    EXPECT_EQ(rig.delivered, (Frames{frame15})) << "only the message that is a frame";
 
     rig.nx->setReply(0, "A301", longData);
     PanelFrame answer;
-    EXPECT_EQ(rig.master.SendCmdGetReplInt(test::withRepairedChecksum("A5 07 21 01 00"), answer), 1);
-    EXPECT_EQ(test::wireHex(answer), frame15);
-    EXPECT_EQ(answer.bytes[15], 0xEE) << "the buffer's last byte, and not one more";
+    EXPECT_EQ(rig.master.SendCmdGetReplInt(test::withRepairedChecksum("A5 07 21 01 00"), answer), 0)
+        << "no answer a client could be handed";
 }
 
 TEST(NXIntLcbMasterTest, AddressesAboveTheUnitTablesAreReportedButNeverCounted) {

@@ -54,17 +54,13 @@ TEST(NXPultMessages, DataLongerThanAFrameIsDropped) {
     EXPECT_EQ(dropped.result, 0);
     EXPECT_EQ(dropped.frame.bytes, PanelFrame{}.bytes);
     EXPECT_EQ(dropped.log, std::vector<std::string>{
-                               "TNXPultControl.GetMsgInt::!!! data longer than a panel frame, dropped Msg[A202]=4 count=16"});
+                               "TNXPultControl.GetMsgInt::!!! data longer than a frame, dropped Msg[A202]=4 count=16"});
 
-    for (const int32_t count : {16, 256, 100000}) {
+    for (const int32_t count : {16, 256, 100000, -1}) {
         nx::TNXMsg odd = full;
         odd.count = count;
         EXPECT_FALSE(FrameOfNXData(odd)) << count;
     }
-    nx::TNXMsg negative = full;
-    negative.count = -1;
-    ASSERT_TRUE(FrameOfNXData(negative));
-    EXPECT_EQ(FrameOfNXData(negative)->bytes, PanelFrame{}.bytes);
 }
 
 }  // namespace
