@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "bench/nx/Await.h"
+#include "bench/nx/Percentiles.h"
 #include "bench/nx/TimedController.h"
-#include "lintra/include/lintra.h"
+#include "lintra/bridge/tests/BridgeExports.h"
 #include "sim/ncx/NcxLineCommands.h"
-#include "sim/ncx/NcxPacket.h"
 #include "testsupport/TempDir.h"
 
 namespace {
@@ -37,24 +37,6 @@ constexpr uint16_t kAddress = 1;
 constexpr uint16_t kStoredMessage = 0x57;
 constexpr int kWarmUp = 200;
 constexpr int kSamples = 3000;
-
-struct Library {
-    void *handle = ::dlopen(LINTRA_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    template <typename F>
-    F Bind(const char *name) {
-        F f = handle ? reinterpret_cast<F>(::dlsym(handle, name)) : nullptr;
-        if (!f) throw std::runtime_error(std::string("liblintra.so: no ") + name);
-        return f;
-    }
-    decltype(&::DriverCreate) driverCreate = Bind<decltype(&::DriverCreate)>("DriverCreate");
-    decltype(&::DriverDoCmd) driverDoCmd = Bind<decltype(&::DriverDoCmd)>("DriverDoCmd");
-    decltype(&::DriverLineCreate) lineCreate = Bind<decltype(&::DriverLineCreate)>("DriverLineCreate");
-    decltype(&::DriversDestroy) destroyAll = Bind<decltype(&::DriversDestroy)>("DriversDestroy");
-    decltype(&::StartPanel) startPanel = Bind<decltype(&::StartPanel)>("StartPanel");
-    decltype(&::LCBCommand) lcbCommand = Bind<decltype(&::LCBCommand)>("LCBCommand");
-    decltype(&::CloseCom) closeCom = Bind<decltype(&::CloseCom)>("CloseCom");
-    decltype(&::LintraRegisterWindow) registerWindow = Bind<decltype(&::LintraRegisterWindow)>("LintraRegisterWindow");
-};
 
 // What the callback holds: the time of every panel message's record.
 struct Held {
@@ -76,13 +58,6 @@ intptr_t Callback(void *record, intptr_t) {
 }
 
 intptr_t NoWindowMessages(void *, uint32_t, uintptr_t, intptr_t) { return 0; }
-
-// The number of a panel message in an A203 packet line, or -1.
-int PacketNumber(const std::string &line) {
-    const auto packet = sim::parsePacket(line);
-    if (!packet || packet->code != "A203" || packet->data.size() < 2 * 13) return -1;
-    return std::stoi(packet->data.substr(2 * 10, 4), nullptr, 16);
-}
 
 std::vector<double> MeasureLatencies() {
     Held got;
@@ -107,7 +82,7 @@ std::vector<double> MeasureLatencies() {
             // The message numbers are in place once acknowledged: only then does a message go
             // out of the regular cycles alone.
             if (line.rfind("T2L0A205", 0) == 0) armed = true;
-            if (const int number = PacketNumber(line); number >= 0) {
+            if (const int number = bench::PanelMessageNumber(line); number >= 0) {
                 std::lock_guard lock(mutex);
                 if (seen.insert(number).second) left.push_back(before);
             }
@@ -115,12 +90,13 @@ std::vector<double> MeasureLatencies() {
     };
     bench::TimedController controller({{0, sim::SlotEquipmentOption::Kind::Panels, {kAddress}}}, hooks);
 
-    Library lib;
+    lintra::bridge::test::BridgeExports lib;
+    if (!lib.ok()) throw std::runtime_error(std::string("liblintra.so: ") + ::dlerror());
     const std::string params = "Host=127.0.0.1\r\nPort=" + std::to_string(controller.port()) + "\r\nSilentWarn=3600000";
-    const int32_t driver = lib.driverCreate(1, params.c_str());
+    const int32_t driver = lib.create(1, params.c_str());
     const int32_t nxLine = lib.lineCreate(driver, 0, kPanelLineType, "");
     if (driver <= 0 || nxLine <= 0) throw std::runtime_error("the driver or its line was refused");
-    lib.driverDoCmd(driver, kStart, 0, 0);
+    lib.doCmd(driver, kStart, 0, 0);
     got.window = lib.registerWindow(NoWindowMessages, nullptr);
     if (lib.startPanel(kLine, ("LIN" + std::to_string(nxLine)).c_str(), reinterpret_cast<intptr_t>(&Callback),
                        kAddress) <= 0 ||
@@ -150,11 +126,7 @@ int main() {
                     "the controller ncx-sim's model in this process; one message in flight; the first %d\n"
                     "of %d left out (warm-up).\n",
                     kWarmUp, kWarmUp + kSamples);
-        std::vector<double> us = MeasureLatencies();
-        std::sort(us.begin(), us.end());
-        auto at = [&](double share) { return us[std::min(us.size() - 1, static_cast<size_t>(share * us.size()))]; };
-        std::printf("   controller write -> callback   p50 %8.1f us  p99 %8.1f us  max %8.1f us  (goal p99 <= 2000 us)\n",
-                    at(0.50), at(0.99), us.back());
+        bench::PrintPercentiles("controller write -> callback", MeasureLatencies(), "  (goal p99 <= 2000 us)");
         return 0;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench-bridge: %s\n", e.what());

@@ -35,10 +35,10 @@
 
 #include "bench/nx/Await.h"
 #include "bench/nx/CpuTime.h"
+#include "bench/nx/Percentiles.h"
 #include "bench/nx/TimedController.h"
 #include "lintra/nx/tests/DriverExports.h"
 #include "sim/ncx/NcxLineCommands.h"
-#include "sim/ncx/NcxPacket.h"
 #include "sim/tests/SimChild.h"
 #include "testsupport/TempDir.h"
 
@@ -92,13 +92,6 @@ struct Stamp {
     Monotonic::time_point at;
 };
 
-// The number of a panel message in an A203 packet line, or -1.
-int PacketNumber(const std::string &line) {
-    const auto packet = sim::parsePacket(line);
-    if (!packet || packet->code != "A203" || packet->data.size() < 2 * 13) return -1;
-    return std::stoi(packet->data.substr(2 * 10, 4), nullptr, 16);
-}
-
 struct Latencies {
     std::vector<double> leftUs;    // controller write -> CD_GetMsg returns
     std::vector<double> storedUs;  // event stored in the panel -> CD_GetMsg returns
@@ -127,7 +120,7 @@ Latencies MeasureLatencies() {
             // The line's message numbers are in place once they are acknowledged: only then
             // does a message go out of the regular cycles alone.
             if (line.rfind("T2L0A205", 0) == 0) armed = true;
-            if (const int number = PacketNumber(line); number >= 0) {
+            if (const int number = bench::PanelMessageNumber(line); number >= 0) {
                 std::lock_guard lock(mutex);
                 left.push_back({number, before});
             }
@@ -169,17 +162,11 @@ Latencies MeasureLatencies() {
     return result;
 }
 
-void PrintPercentiles(const char *what, std::vector<double> us, const char *goal) {
-    std::sort(us.begin(), us.end());
-    auto at = [&](double share) { return us[std::min(us.size() - 1, static_cast<size_t>(share * us.size()))]; };
-    std::printf("   %-42s p50 %8.1f us  p99 %8.1f us  max %8.1f us%s\n", what, at(0.50), at(0.99), us.back(), goal);
-}
-
 void ReportLatency() {
     const Latencies l = MeasureLatencies();
     std::printf("a) latency over %zu messages:\n", l.leftUs.size());
-    PrintPercentiles("controller write -> CD_GetMsg returns", l.leftUs, "  (goal p99 <= 1000 us)");
-    PrintPercentiles("stored in the panel -> CD_GetMsg returns", l.storedUs, "  (waits for the next poll)");
+    bench::PrintPercentiles("controller write -> CD_GetMsg returns", l.leftUs, "  (goal p99 <= 1000 us)");
+    bench::PrintPercentiles("stored in the panel -> CD_GetMsg returns", l.storedUs, "  (waits for the next poll)");
     std::fflush(stdout);
 }
 

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "sim/ncx/NcxLineReader.h"
+#include "sim/ncx/NcxPacket.h"
 #include "sim/panel/CivilTime.h"
 
 namespace bench {
@@ -19,6 +20,12 @@ namespace {
 constexpr int kWaitMs = 1;
 
 }  // namespace
+
+int PanelMessageNumber(const std::string &line) {
+    const auto packet = sim::parsePacket(line);
+    if (!packet || packet->code != "A203" || packet->data.size() < 2 * 13) return -1;
+    return std::stoi(packet->data.substr(2 * 10, 4), nullptr, 16);
+}
 
 TimedController::TimedController(const std::vector<sim::SlotEquipmentOption> &equipment, TimedControllerHooks hooks)
     : controller_(sim::NcxSettings{}, sim::equipmentLines(equipment_)), hooks_(std::move(hooks)) {

@@ -28,6 +28,9 @@ struct TimedControllerHooks {
     std::function<void(std::string_view sent, Monotonic::time_point before)> sent;
 };
 
+// The number of a panel message in an A203 packet line the controller sent, or -1.
+int PanelMessageNumber(const std::string &line);
+
 class TimedController {
 public:
     TimedController(const std::vector<sim::SlotEquipmentOption> &equipment, TimedControllerHooks hooks);

@@ -2,19 +2,19 @@
 // with StartPanel on "LIN" + the line's handle and by a lintra.ini port alias, their messages
 // delivered by callback in this process and through the shared slots to another process, a
 // controller drop reported once as a loss and once as a return, and the two shutdown orders.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "lintra/bridge/tests/BridgeExports.h"
 #include "lintra/host/tests/ChildProcess.h"
+#include "lintra/ports/delivery/tests/CollectedMessages.h"
 #include "lintra/include/lintra.h"
 #include "sim/tests/SimChild.h"
 #include "testsupport/TempDir.h"
@@ -28,28 +28,7 @@ constexpr uint16_t kStoredMessage = 0x57, kLost = 0x65, kRestored = 0x66, kInter
 constexpr uint8_t kKindWithParameters = 3;
 constexpr auto kStepLimit = std::chrono::seconds(10);
 
-// The exports of the real library, loaded once the test's isolated host is in place.
-struct Library {
-    void *handle = ::dlopen(LINTRA_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    template <typename F>
-    F Bind(const char *name) {
-        return handle ? reinterpret_cast<F>(::dlsym(handle, name)) : nullptr;
-    }
-    decltype(&::DriverCreate) driverCreate = Bind<decltype(&::DriverCreate)>("DriverCreate");
-    decltype(&::DriverDoCmd) driverDoCmd = Bind<decltype(&::DriverDoCmd)>("DriverDoCmd");
-    decltype(&::DriverLineCreate) lineCreate = Bind<decltype(&::DriverLineCreate)>("DriverLineCreate");
-    decltype(&::DriverLineDoCmd) lineDoCmd = Bind<decltype(&::DriverLineDoCmd)>("DriverLineDoCmd");
-    decltype(&::StartPanel) startPanel = Bind<decltype(&::StartPanel)>("StartPanel");
-    decltype(&::LCBCommand) lcbCommand = Bind<decltype(&::LCBCommand)>("LCBCommand");
-    decltype(&::SendCmdGetReply) sendCmdGetReply = Bind<decltype(&::SendCmdGetReply)>("SendCmdGetReply");
-    decltype(&::CloseCom) closeCom = Bind<decltype(&::CloseCom)>("CloseCom");
-    decltype(&::LintraRegisterWindow) registerWindow = Bind<decltype(&::LintraRegisterWindow)>("LintraRegisterWindow");
-    decltype(&::LintraUnregisterWindow) unregisterWindow =
-        Bind<decltype(&::LintraUnregisterWindow)>("LintraUnregisterWindow");
-    ~Library() {
-        if (handle) ::dlclose(handle);
-    }
-};
+using Library = lintra::bridge::test::BridgeExports;
 
 // The records a callback received, in order.
 class Records {
@@ -117,11 +96,11 @@ protected:
 
     // A driver on the simulator with a panel line at slot 0, started; the line's handle.
     int32_t OpenNXLine(Library &lib) {
-        driver_ = lib.driverCreate(1, ("Host=127.0.0.1\r\nPort=" + Port() + "\r\n").c_str());
+        driver_ = lib.create(1, ("Host=127.0.0.1\r\nPort=" + Port() + "\r\n").c_str());
         EXPECT_GT(driver_, 0);
         const int32_t nxLine = lib.lineCreate(driver_, 0, kPanelLineType, "");
         EXPECT_GT(nxLine, 0);
-        lib.driverDoCmd(driver_, kStart, 0, 0);
+        lib.doCmd(driver_, kStart, 0, 0);
         return nxLine;
     }
     // StartPanel with the callback on "LIN" + the handle, message polling on.
@@ -144,7 +123,7 @@ protected:
 TEST_F(BridgedPanelProcessTest, MessagesByCallbackInOrderAndADropReportedOnceEachWay) {
     ASSERT_EQ(ncx_.ready().rfind("ready tcp ", 0), 0u) << ncx_.ready();
     Library lib;
-    ASSERT_TRUE(lib.startPanel && lib.driverCreate) << ::dlerror();
+    ASSERT_TRUE(lib.ok()) << ::dlerror();
     const int32_t nxLine = OpenNXLine(lib);
     StartBridgedPanel(lib, nxLine);
 
@@ -169,7 +148,7 @@ TEST_F(BridgedPanelProcessTest, MessagesByCallbackInOrderAndADropReportedOnceEac
     // The loader's order: the line, then the NX line, then the driver.
     lib.closeCom(kLine);
     EXPECT_EQ(lib.lineDoCmd(nxLine, kDestroy, 0, 0), 1);
-    EXPECT_EQ(lib.driverDoCmd(driver_, kDestroy, 0, 0), 1);
+    EXPECT_EQ(lib.doCmd(driver_, kDestroy, 0, 0), 1);
     lib.unregisterWindow(records_.window);
 }
 
@@ -181,7 +160,7 @@ TEST_F(BridgedPanelProcessTest, ADriverDestroyedUnderAnOpenPanelReportsTheLossAn
     Events(1, 3);
     ASSERT_TRUE(records_.AwaitCount(3, Records::IsMessage));
 
-    EXPECT_EQ(lib.driverDoCmd(driver_, kDestroy, 0, 0), 1);
+    EXPECT_EQ(lib.doCmd(driver_, kDestroy, 0, 0), 1);
     EXPECT_TRUE(records_.AwaitCount(1, [](auto &r) { return IsInternal(r, kLost); }));
     LintraEventRecord reply{};
     EXPECT_EQ(lib.sendCmdGetReply(kLine, 0, 93, 0, nullptr, &reply), 0);
@@ -203,7 +182,7 @@ TEST_F(BridgedPanelProcessTest, CloseWhileTheDriverReconnects) {
     ASSERT_EQ(Control("drop").rfind("ok", 0), 0u);
     ASSERT_TRUE(records_.AwaitCount(1, [](auto &r) { return IsInternal(r, kLost); }));
     lib.closeCom(kLine);
-    EXPECT_EQ(lib.driverDoCmd(driver_, kDestroy, 0, 0), 1);
+    EXPECT_EQ(lib.doCmd(driver_, kDestroy, 0, 0), 1);
     EXPECT_EQ(lib.lineDoCmd(nxLine, kDestroy, 0, 0), -1);
     lib.unregisterWindow(records_.window);
 }
@@ -224,18 +203,7 @@ TEST_F(BridgedPanelProcessTest, ACollectorInAnotherProcessGetsEveryMessageOnce) 
     ASSERT_EQ(collector.readLine(), "ready");
 
     Events(1, kMessages);
-    for (int n = 1; n <= kMessages; ++n) {
-        auto line = collector.readLine();
-        ASSERT_TRUE(line) << "message " << n;
-        std::istringstream fields(*line);
-        std::string word;
-        int p1 = 0;
-        fields >> word >> p1;
-        ASSERT_EQ(word, "msg") << *line;
-        EXPECT_EQ(p1, n) << "in order, none lost, none repeated";
-    }
-    EXPECT_EQ(collector.readLine(), "done");
-    EXPECT_EQ(collector.wait(), 0);
+    ExpectCollectedInOrder(collector, kMessages);
 }
 
 }  // namespace

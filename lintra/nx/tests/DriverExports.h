@@ -19,7 +19,7 @@ struct DriverExports {
     }
     bool ok() const { return create && doCmd && lineCreate && lineDoCmd && destroyAll; }
 
-private:
+protected:
     template <typename F>
     F Bind(const char *name) {
         return handle ? reinterpret_cast<F>(::dlsym(handle, name)) : nullptr;

@@ -2,9 +2,8 @@
 // other collects the panel's messages from the shared slots.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "lintra/host/tests/ChildProcess.h"
+#include "lintra/ports/delivery/tests/CollectedMessages.h"
 #include "sim/tests/SimChild.h"
 #include "testsupport/TempDir.h"
 
@@ -29,18 +28,7 @@ TEST(PanelLineProcesses, CollectorInAnotherProcessGetsEveryPanelMessageOnce) {
     for (int n = 1; n <= kMessages; ++n)
         ASSERT_EQ(sim.command(control, "event 5 3 " + std::to_string(n) + " 0").rfind("ok", 0), 0u) << n;
 
-    for (int n = 1; n <= kMessages; ++n) {
-        auto line = collector.readLine();
-        ASSERT_TRUE(line) << "message " << n;
-        std::istringstream fields(*line);
-        std::string word;
-        int p1 = 0;
-        fields >> word >> p1;
-        ASSERT_EQ(word, "msg") << *line;
-        EXPECT_EQ(p1, n) << "in order, none lost, none repeated";
-    }
-    EXPECT_EQ(collector.readLine(), "done");
-    EXPECT_EQ(collector.wait(), 0);
+    ExpectCollectedInOrder(collector, kMessages);
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+// The Driver API and the panel-line exports of the real liblintra.so, bound with dlopen: what a
+// client of a panel behind an NX line calls.
+#include "lintra/nx/tests/DriverExports.h"
+
+namespace lintra::bridge::test {
+
+struct BridgeExports : nx::test::DriverExports {
+    decltype(&::StartPanel) startPanel = Bind<decltype(&::StartPanel)>("StartPanel");
+    decltype(&::LCBCommand) lcbCommand = Bind<decltype(&::LCBCommand)>("LCBCommand");
+    decltype(&::SendCmdGetReply) sendCmdGetReply = Bind<decltype(&::SendCmdGetReply)>("SendCmdGetReply");
+    decltype(&::CloseCom) closeCom = Bind<decltype(&::CloseCom)>("CloseCom");
+    decltype(&::LintraRegisterWindow) registerWindow = Bind<decltype(&::LintraRegisterWindow)>("LintraRegisterWindow");
+    decltype(&::LintraUnregisterWindow) unregisterWindow =
+        Bind<decltype(&::LintraUnregisterWindow)>("LintraUnregisterWindow");
+
+    bool ok() const {
+        return DriverExports::ok() && startPanel && lcbCommand && sendCmdGetReply && closeCom && registerWindow &&
+               unregisterWindow;
+    }
+};
+
+}  // namespace lintra::bridge::test
