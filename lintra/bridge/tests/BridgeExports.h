@@ -1,12 +1,13 @@
 #pragma once
-// The Driver API and the panel-line exports of the real liblintra.so, bound with dlopen: what a
-// client of a panel behind an NX line calls.
+// The Driver API and the line exports of the real liblintra.so, bound with dlopen: what a client
+// of a panel or a line-controller line behind an NX line calls.
 #include "lintra/nx/tests/DriverExports.h"
 
 namespace lintra::bridge::test {
 
 struct BridgeExports : nx::test::DriverExports {
     decltype(&::StartPanel) startPanel = Bind<decltype(&::StartPanel)>("StartPanel");
+    decltype(&::StartIntCom) startIntCom = Bind<decltype(&::StartIntCom)>("StartIntCom");
     decltype(&::LCBCommand) lcbCommand = Bind<decltype(&::LCBCommand)>("LCBCommand");
     decltype(&::SendCmdGetReply) sendCmdGetReply = Bind<decltype(&::SendCmdGetReply)>("SendCmdGetReply");
     decltype(&::CloseCom) closeCom = Bind<decltype(&::CloseCom)>("CloseCom");
@@ -15,7 +16,7 @@ struct BridgeExports : nx::test::DriverExports {
         Bind<decltype(&::LintraUnregisterWindow)>("LintraUnregisterWindow");
 
     bool ok() const {
-        return DriverExports::ok() && startPanel && lcbCommand && sendCmdGetReply && closeCom && registerWindow &&
+        return DriverExports::ok() && startPanel && startIntCom && lcbCommand && sendCmdGetReply && closeCom && registerWindow &&
                unregisterWindow;
     }
 };

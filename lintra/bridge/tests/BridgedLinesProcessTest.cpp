@@ -1,7 +1,8 @@
-// Panels behind an NX line of the real liblintra.so against ncx-sim over loopback TCP: opened
-// with StartPanel on "LIN" + the line's handle and by a lintra.ini port alias, their messages
-// delivered by callback in this process and through the shared slots to another process, a
-// controller drop reported once as a loss and once as a return, and the two shutdown orders.
+// Lines behind NX lines of the real liblintra.so against ncx-sim over loopback TCP. Panels:
+// opened with StartPanel on "LIN" + the line's handle and by a lintra.ini port alias, their
+// messages delivered by callback in this process and through the shared slots to another
+// process, a controller drop reported once as a loss and once as a return, the two shutdown
+// orders. Intelligent units: StartIntCom on a T3 line, their events and losses by callback.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,10 +24,11 @@ namespace {
 
 constexpr int kLine = 1;
 constexpr uint16_t kAddress = 5;
-constexpr int kStart = 2, kDestroy = 9, kPanelLineType = 4;
+constexpr int kStart = 2, kDestroy = 9, kPanelLineType = 4, kUnitLineType = 5;
 constexpr uint16_t kStoredMessage = 0x57, kLost = 0x65, kRestored = 0x66, kInternal = 0xFB;
 constexpr uint8_t kKindWithParameters = 3;
-constexpr auto kStepLimit = std::chrono::seconds(10);
+// A line-controller line's thread begins 5 s after its start.
+constexpr auto kStepLimit = std::chrono::seconds(15);
 
 using Library = lintra::bridge::test::BridgeExports;
 
@@ -82,10 +84,10 @@ intptr_t IgnoreMessages(void *, uint32_t, uintptr_t, intptr_t) { return 0; }
 
 bool IsInternal(const LintraEventRecord &r, uint16_t code) { return r.address == kInternal && r.code == code; }
 
-class BridgedPanelProcessTest : public ::testing::Test {
+class BridgedLinesProcessTest : public ::testing::Test {
 protected:
-    BridgedPanelProcessTest() { Records::instance = &records_; }
-    ~BridgedPanelProcessTest() override { Records::instance = nullptr; }
+    BridgedLinesProcessTest() { Records::instance = &records_; }
+    ~BridgedLinesProcessTest() override { Records::instance = nullptr; }
 
     std::string Control(const std::string &command) { return ncx_.command(control_, command); }
     void Events(int first, int last) {
@@ -94,11 +96,11 @@ protected:
     }
     std::string Port() const { return ncx_.ready().substr(std::string("ready tcp ").size()); }
 
-    // A driver on the simulator with a panel line at slot 0, started; the line's handle.
-    int32_t OpenNXLine(Library &lib) {
+    // A driver on the simulator with a line of this type at the slot, started; the line's handle.
+    int32_t OpenNXLine(Library &lib, int slot = 0, int type = kPanelLineType) {
         driver_ = lib.create(1, ("Host=127.0.0.1\r\nPort=" + Port() + "\r\n").c_str());
         EXPECT_GT(driver_, 0);
-        const int32_t nxLine = lib.lineCreate(driver_, 0, kPanelLineType, "");
+        const int32_t nxLine = lib.lineCreate(driver_, slot, type, "");
         EXPECT_GT(nxLine, 0);
         lib.doCmd(driver_, kStart, 0, 0);
         return nxLine;
@@ -114,13 +116,13 @@ protected:
 
     testsupport::IsolatedHost host_;
     const std::string control_ = (host_.dir() / "ncx.sock").string();
-    sim::test::SimChild ncx_{NCX_SIM_PATH, {"--tcp", "0", "--t2", "0:5", "--control", control_, "--log",
-                                            (host_.dir() / "ncx.log").string()}};
+    sim::test::SimChild ncx_{NCX_SIM_PATH, {"--tcp", "0", "--t2", "0:5", "--t3", "2:1-3", "--control", control_,
+                                            "--log", (host_.dir() / "ncx.log").string()}};
     Records records_;
     int32_t driver_ = -1;
 };
 
-TEST_F(BridgedPanelProcessTest, MessagesByCallbackInOrderAndADropReportedOnceEachWay) {
+TEST_F(BridgedLinesProcessTest, MessagesByCallbackInOrderAndADropReportedOnceEachWay) {
     ASSERT_EQ(ncx_.ready().rfind("ready tcp ", 0), 0u) << ncx_.ready();
     Library lib;
     ASSERT_TRUE(lib.ok()) << ::dlerror();
@@ -152,7 +154,7 @@ TEST_F(BridgedPanelProcessTest, MessagesByCallbackInOrderAndADropReportedOnceEac
     lib.unregisterWindow(records_.window);
 }
 
-TEST_F(BridgedPanelProcessTest, ADriverDestroyedUnderAnOpenPanelReportsTheLossAndTheCloseStaysHarmless) {
+TEST_F(BridgedLinesProcessTest, ADriverDestroyedUnderAnOpenPanelReportsTheLossAndTheCloseStaysHarmless) {
     ASSERT_EQ(ncx_.ready().rfind("ready tcp ", 0), 0u) << ncx_.ready();
     Library lib;
     const int32_t nxLine = OpenNXLine(lib);
@@ -170,7 +172,7 @@ TEST_F(BridgedPanelProcessTest, ADriverDestroyedUnderAnOpenPanelReportsTheLossAn
     lib.unregisterWindow(records_.window);
 }
 
-TEST_F(BridgedPanelProcessTest, CloseWhileTheDriverReconnects) {
+TEST_F(BridgedLinesProcessTest, CloseWhileTheDriverReconnects) {
     ASSERT_EQ(ncx_.ready().rfind("ready tcp ", 0), 0u) << ncx_.ready();
     Library lib;
     const int32_t nxLine = OpenNXLine(lib);
@@ -187,9 +189,32 @@ TEST_F(BridgedPanelProcessTest, CloseWhileTheDriverReconnects) {
     lib.unregisterWindow(records_.window);
 }
 
+TEST_F(BridgedLinesProcessTest, UnitsBehindAT3LineReportTheirEventsAndTheirLossByCallback) {
+    ASSERT_EQ(ncx_.ready().rfind("ready tcp ", 0), 0u) << ncx_.ready();
+    Library lib;
+    const int32_t nxLine = OpenNXLine(lib, 2, kUnitLineType);
+    records_.window = lib.registerWindow(IgnoreMessages, nullptr);
+    ASSERT_GT(lib.startIntCom(kLine, ("LIN" + std::to_string(nxLine)).c_str(),
+                              reinterpret_cast<intptr_t>(&Records::Callback)),
+              0);
+    for (uint8_t unit : {1, 2, 3}) ASSERT_EQ(lib.lcbCommand(kLine, 1, 1, &unit), 0);  // the NX line's poll list
+    ASSERT_EQ(lib.lcbCommand(kLine, 6, 0, nullptr), 0);
+
+    ASSERT_EQ(Control("line 2 event 2 0x31 7").rfind("ok ", 0), 0u);
+    ASSERT_TRUE(records_.AwaitCount(1, [](auto &r) { return r.address == 2 && r.code == 0x31; }));
+    ASSERT_EQ(Control("line 2 absent 3 on"), "ok");
+    ASSERT_TRUE(records_.AwaitCount(1, [](auto &r) { return r.address == 3 && r.code == 0x62; }));
+    ASSERT_EQ(Control("line 2 absent 3 off"), "ok");
+    ASSERT_TRUE(records_.AwaitCount(1, [](auto &r) { return r.address == 3 && r.code == 0x10; }));
+
+    lib.closeCom(kLine);
+    EXPECT_EQ(lib.doCmd(driver_, kDestroy, 0, 0), 1);
+    lib.unregisterWindow(records_.window);
+}
+
 // A port alias of lintra.ini names the NX line; one process opens the panel with Wnd = 0, another
 // collects its messages from the shared slots.
-TEST_F(BridgedPanelProcessTest, ACollectorInAnotherProcessGetsEveryMessageOnce) {
+TEST_F(BridgedLinesProcessTest, ACollectorInAnotherProcessGetsEveryMessageOnce) {
     ASSERT_EQ(ncx_.ready().rfind("ready tcp ", 0), 0u) << ncx_.ready();
     constexpr int kMessages = 30;
     host_.dir().write("lintra.ini", "[Device Hall]\nType=1\nHost=127.0.0.1\nPort=" + Port() +
