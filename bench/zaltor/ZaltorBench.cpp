@@ -102,7 +102,7 @@ void reportRoads() {
     {
         bench::DemoSite site;
         site.dir().write("Zaltor.ini", "[PARAMS]\nSleepParam=0\n");
-        sim::test::SimChild sim(M50_SIM_PATH, {"--pty", "--panel", "5"});
+        sim::test::SimChild sim(M50_SIM_PATH, {"--pty", "--panel", "5", "--log", (site.dir() / "wire.log").string()});
         if (sim.ready().rfind("ready pty ", 0) != 0) throw std::runtime_error("m50-sim: '" + sim.ready() + "'");
         auto ports = tessel::RegKey::open(tessel::Hive::LocalMachine, "SOFTWARE\\Tessel\\Ports", true);
         if (!ports || !ports->writeString("COM3", sim.ready().substr(10))) throw std::runtime_error("cannot map COM3");
@@ -113,7 +113,8 @@ void reportRoads() {
     {
         bench::DemoSite site;
         site.dir().write("Zaltor.ini", "[PARAMS]\nSleepParam=0\n");
-        sim::test::SimChild ncx(NCX_SIM_PATH, {"--tcp", "0", "--t2", "2:5"});
+        sim::test::SimChild ncx(NCX_SIM_PATH,
+                                {"--tcp", "0", "--t2", "2:5", "--log", (site.dir() / "ncx.log").string()});
         if (ncx.ready().rfind("ready tcp ", 0) != 0) throw std::runtime_error("ncx-sim: '" + ncx.ready() + "'");
         panelBehindController(site, ncx.ready().substr(10));
         WriteRun run;
