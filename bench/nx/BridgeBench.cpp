@@ -76,17 +76,11 @@ std::vector<double> MeasureLatencies() {
         ++raised;
     };
     hooks.sent = [&](std::string_view text, Monotonic::time_point before) {
-        size_t from = 0;
-        for (size_t end = text.find('\r'); end != std::string_view::npos; from = end + 1, end = text.find('\r', from)) {
-            const std::string line(text.substr(from, end - from));
-            // The message numbers are in place once acknowledged: only then does a message go
-            // out of the regular cycles alone.
-            if (line.rfind("T2L0A205", 0) == 0) armed = true;
-            if (const int number = bench::PanelMessageNumber(line); number >= 0) {
-                std::lock_guard lock(mutex);
-                if (seen.insert(number).second) left.push_back(before);
-            }
-        }
+        const bench::SentPanelMessages sent = bench::ScanSent(text);
+        if (sent.numbersAcknowledged) armed = true;
+        std::lock_guard lock(mutex);
+        for (const int number : sent.numbers)
+            if (seen.insert(number).second) left.push_back(before);
     };
     bench::TimedController controller({{0, sim::SlotEquipmentOption::Kind::Panels, {kAddress}}}, hooks);
 

@@ -114,17 +114,10 @@ Latencies MeasureLatencies() {
         ++raised;
     };
     hooks.sent = [&](std::string_view text, Monotonic::time_point before) {
-        size_t from = 0;
-        for (size_t end = text.find('\r'); end != std::string_view::npos; from = end + 1, end = text.find('\r', from)) {
-            const std::string line(text.substr(from, end - from));
-            // The line's message numbers are in place once they are acknowledged: only then
-            // does a message go out of the regular cycles alone.
-            if (line.rfind("T2L0A205", 0) == 0) armed = true;
-            if (const int number = bench::PanelMessageNumber(line); number >= 0) {
-                std::lock_guard lock(mutex);
-                left.push_back({number, before});
-            }
-        }
+        const bench::SentPanelMessages sent = bench::ScanSent(text);
+        if (sent.numbersAcknowledged) armed = true;
+        std::lock_guard lock(mutex);
+        for (const int number : sent.numbers) left.push_back({number, before});
     };
     bench::TimedController controller({{0, sim::SlotEquipmentOption::Kind::Panels, {1}}}, hooks);
 

@@ -21,10 +21,17 @@ constexpr int kWaitMs = 1;
 
 }  // namespace
 
-int PanelMessageNumber(const std::string &line) {
-    const auto packet = sim::parsePacket(line);
-    if (!packet || packet->code != "A203" || packet->data.size() < 2 * 13) return -1;
-    return std::stoi(packet->data.substr(2 * 10, 4), nullptr, 16);
+SentPanelMessages ScanSent(std::string_view text) {
+    SentPanelMessages sent;
+    size_t from = 0;
+    for (size_t end = text.find('\r'); end != std::string_view::npos; from = end + 1, end = text.find('\r', from)) {
+        const std::string line(text.substr(from, end - from));
+        if (line.rfind("T2L0A205", 0) == 0) sent.numbersAcknowledged = true;
+        const auto packet = sim::parsePacket(line);
+        if (packet && packet->code == "A203" && packet->data.size() >= 2 * 13)
+            sent.numbers.push_back(std::stoi(packet->data.substr(2 * 10, 4), nullptr, 16));
+    }
+    return sent;
 }
 
 TimedController::TimedController(const std::vector<sim::SlotEquipmentOption> &equipment, TimedControllerHooks hooks)

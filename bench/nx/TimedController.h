@@ -28,8 +28,14 @@ struct TimedControllerHooks {
     std::function<void(std::string_view sent, Monotonic::time_point before)> sent;
 };
 
-// The number of a panel message in an A203 packet line the controller sent, or -1.
-int PanelMessageNumber(const std::string &line);
+// What one write of the controller carried for a T2 line at slot 0: whether the line's message
+// numbers were acknowledged (A205; only then does a message go out of the regular cycles
+// alone), and the numbers of the panel messages (A203), in order.
+struct SentPanelMessages {
+    bool numbersAcknowledged = false;
+    std::vector<int> numbers;
+};
+SentPanelMessages ScanSent(std::string_view text);
 
 class TimedController {
 public:
