@@ -10,13 +10,14 @@ struct BridgeExports : nx::test::DriverExports {
     decltype(&::StartIntCom) startIntCom = Bind<decltype(&::StartIntCom)>("StartIntCom");
     decltype(&::LCBCommand) lcbCommand = Bind<decltype(&::LCBCommand)>("LCBCommand");
     decltype(&::SendCmdGetReply) sendCmdGetReply = Bind<decltype(&::SendCmdGetReply)>("SendCmdGetReply");
+    decltype(&::SendPultCommand) sendPultCommand = Bind<decltype(&::SendPultCommand)>("SendPultCommand");
     decltype(&::CloseCom) closeCom = Bind<decltype(&::CloseCom)>("CloseCom");
     decltype(&::LintraRegisterWindow) registerWindow = Bind<decltype(&::LintraRegisterWindow)>("LintraRegisterWindow");
     decltype(&::LintraUnregisterWindow) unregisterWindow =
         Bind<decltype(&::LintraUnregisterWindow)>("LintraUnregisterWindow");
 
     bool ok() const {
-        return DriverExports::ok() && startPanel && startIntCom && lcbCommand && sendCmdGetReply && closeCom && registerWindow &&
+        return DriverExports::ok() && startPanel && startIntCom && lcbCommand && sendCmdGetReply && sendPultCommand && closeCom && registerWindow &&
                unregisterWindow;
     }
 };

@@ -135,10 +135,13 @@ TEST_F(BridgedLinesProcessTest, MessagesByCallbackInOrderAndADropReportedOnceEac
     for (int n = 0; n < 20; ++n) expected[static_cast<size_t>(n)] = n + 1;
     EXPECT_EQ(records_.MessageParameters(), expected) << "in order, none lost, none repeated";
 
-    // A direct exchange through the line: the panel's zone count (command 93).
+    // The panel's zone count (command 93, answered with code 90): exchanged at once, and queued
+    // with its answer delivered as a record.
     LintraEventRecord reply{};
     EXPECT_EQ(lib.sendCmdGetReply(kLine, 0, 93, 0, nullptr, &reply), 0);
-    EXPECT_NE(reply.code, kLost) << "the panel answered through the controller";
+    EXPECT_EQ(reply.code, 90) << "the panel answered through the controller";
+    EXPECT_EQ(lib.sendPultCommand(kLine, 0, 93, 0, nullptr), 0) << "a bridged line's queue answers 0";
+    EXPECT_TRUE(records_.AwaitCount(1, [](auto &r) { return r.line == kLine && r.code == 90; }));
 
     ASSERT_EQ(Control("drop").rfind("ok", 0), 0u);
     ASSERT_TRUE(records_.AwaitCount(1, [](auto &r) { return IsInternal(r, kRestored); }));
