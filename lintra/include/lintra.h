@@ -105,9 +105,11 @@ LINTRA_API bool NewGetLineMessageOldFormat(int32_t driver, int32_t line, void *b
 LINTRA_API bool NewResumeLine(int32_t driver, int32_t line, int32_t sub);
 
 /* Intelligent line-controller lines: the library polls every unit (0..250) of the line's unit
- * mask itself. StartIntCom opens one on a serial port (port and wnd as for StartPanel);
- * StartNetCom behind a TCP gateway, port = "host:port:greeting". LCBCommand 3 sets the unit
- * count, 1/2 the mask, 6/5 switch polling on and off. Results as StartPanel. */
+ * mask itself. StartIntCom opens one on a serial port (port and wnd as for StartPanel), or
+ * behind a T3 line of a network controller named as for StartPanel (its units are then polled
+ * by the controller, from the mask); StartNetCom behind a TCP gateway, port =
+ * "host:port:greeting". LCBCommand 3 sets the unit count, 1/2 the mask, 6/5 switch polling on
+ * and off. Results as StartPanel. */
 LINTRA_API int32_t StartIntCom(int32_t line, const char *port, intptr_t wnd);
 LINTRA_API int32_t StartIntComNew(int32_t line, const char *port);
 LINTRA_API int32_t StartNetCom(int32_t line, const char *port, intptr_t wnd);
@@ -125,13 +127,17 @@ LINTRA_API int32_t StartNetRSNew(int32_t line, const char *port, uint16_t addr);
 /* Panel lines. Line numbers are 0..255 and panel addresses 0..255; other values are refused.
  *
  * StartPanel opens a panel line on a serial port ("COM" + n, mapped to a device by the machine
- * settings, or a device path). wnd selects where the line's records go: 0 the shared slots
+ * settings, or a device path), or behind a T2 line of a network controller: port is then a
+ * Com name of a Line section of lintra.ini or "LIN" (any case) and the NX line's handle in up
+ * to four digits (a panel line behind a controller answers SendPultCommand with 0, and
+ * ResetPultBuffer does nothing there). wnd selects where the line's records go: 0 the shared slots
  * (collected with GetEvent / GetLineMessage / ResumeLine), a window from LintraRegisterWindow,
  * or a callback intptr_t (*)(void *record, intptr_t arg), called with (NULL, -1) at once, where
  * it must answer a registered window, and with (record, 0) for every record.
  * Result: the number of lines open in all processes, or -1 (line in use), -2 (wnd is no window
  * and no callback answering one), -4 (port cannot be opened, the same panel address is open on
- * the port already, or the line or address is out of range). */
+ * the port already, the line or address is out of range, or the NX line is missing, of another
+ * type or refuses the address). */
 LINTRA_API int32_t StartPanel(int32_t line, const char *port, intptr_t wnd, uint16_t addr);
 /* StartPanel with wnd = 0. */
 LINTRA_API int32_t StartPanelNew(int32_t line, const char *port, uint16_t addr);
