@@ -30,6 +30,13 @@ std::mutex joinMutex;
 
 const char *flag(bool on) { return on ? "1" : "0"; }
 
+// A frame leaves with the length marker 0xA in byte 0 and its checksum, whatever the caller set.
+PanelFrame Signed(PanelFrame frame) {
+    frame.bytes[0] = static_cast<uint8_t>(PanelFrame::kLengthMarker | frame.length());
+    FrameChecksum(frame);
+    return frame;
+}
+
 }  // namespace
 
 std::string TNXPultControl::WireKeyOf(const std::string &port) {
@@ -141,7 +148,7 @@ int32_t TNXPultControl::sendFrame(int32_t cmd, const PanelFrame &frame, nx::TNXM
 }
 
 int32_t TNXPultControl::SendCmdInt(PanelFrame frame) {
-    FrameChecksum(frame);
+    frame = Signed(frame);
     ++sends_;
     const int32_t result = sendFrame(nx::CD_SendCmd, frame);
     LogLineBytes16(line(), "TNXPultControl.SendCmdInt Res=" + std::to_string(result) + " >> ", frame.bytes, 7);
@@ -289,8 +296,7 @@ std::vector<EventRecord> TNXPultControl::ServeMsg(const PanelFrame &frame) {
 }
 
 void TNXPultControl::SendCmdGetRepl(const PanelFrame &command, EventRecord &reply) {
-    PanelFrame frame = command;
-    FrameChecksum(frame);
+    const PanelFrame frame = Signed(command);
     LogLineBytes16(line(), "TNXPultControl.SendCmdGetReplInt>> ", frame.bytes, 7);
     ++sends_;
     nx::TNXMsg answerMsg{};
