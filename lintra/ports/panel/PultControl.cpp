@@ -10,12 +10,10 @@
 
 namespace lintra {
 
-std::shared_ptr<TPultControl> TPultControl::FindOnDevice(const std::string &device, int address) {
+std::shared_ptr<TPultControl> TPultControl::FindOnDevice(const std::string &device) {
     for (int line = 0; line < kLineCount; ++line) {
         auto panel = LineTable::GetAs<TPultControl>(line);
-        if (panel && panel->panelPort() && panel->panelPort()->name() == device &&
-            (address < 0 || panel->address() == address))
-            return panel;
+        if (panel && panel->panelPort() && panel->panelPort()->name() == device) return panel;
     }
     return nullptr;
 }

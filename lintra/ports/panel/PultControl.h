@@ -17,9 +17,9 @@ public:
     // How long a direct exchange waits for the port lock before it gives up.
     static constexpr uint32_t kDirectLockWaitMs = 1300;
 
-    // The open panel line on the device (TPanelPort::DeviceOf), or with address >= 0 the one
-    // with that panel address there; nullptr when there is none.
-    static std::shared_ptr<TPultControl> FindOnDevice(const std::string &device, int address = -1);
+    // An open panel line on the device (TPanelPort::DeviceOf), whose port a new line joins;
+    // nullptr when there is none.
+    static std::shared_ptr<TPultControl> FindOnDevice(const std::string &device);
 
     TPultControl(int line, uint8_t address, tessel::Clock &clock = tessel::SteadyClock::instance());
     // Stores the message number and leaves the port, waiting for a step of the line in
