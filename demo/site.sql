@@ -4,6 +4,8 @@
 -- passwords, eight sections. Panels 2, 3 and 4 are small.
 -- Load it after the schema: sqlite3 demo.db < schema-sqlite.sql < site.sql
 BEGIN;
+-- The dispatcher's computer: the row the panels on its own serial ports hang from.
+INSERT INTO CTAB (N, PARENT, CTYPE, OPIS, PORT, LINE, ADDR) VALUES (0, NULL, 'ПК', 'Компьютер диспетчера', NULL, NULL, NULL);
 INSERT INTO CTAB (N, PARENT, CTYPE, OPIS, PORT, LINE, ADDR) VALUES (1, 0, 'Пульт M50', 'Главный корпус, пульт охраны', 3, 1, -5);
 INSERT INTO CTAB (N, PARENT, CTYPE, OPIS, PORT, LINE, ADDR) VALUES (2, 0, 'Пульт M50', 'Склад', 4, 2, -7);
 INSERT INTO CTAB (N, PARENT, CTYPE, OPIS, PORT, LINE, ADDR) VALUES (3, 0, 'Пульт M50', 'Проходная', 5, 3, -2);

@@ -6,9 +6,9 @@
 
 #include "zaltor/config/ConfigFile.h"
 #include "zaltor/config/ImageDiff.h"
-#include "zaltor/config/dbbuild/DbBuild.h"
 #include "zaltor/config/sequences/ReadSequence.h"
 #include "zaltor/config/sequences/SavePanelToFile.h"
+#include "zaltor/config/sequences/WriteFromDatabase.h"
 #include "zaltor/config/sequences/WriteOperations.h"
 #include "zaltor/shell/connect/CloseConnection.h"
 #include "zaltor/shell/connect/ConnectByTable.h"
@@ -47,8 +47,7 @@ public:
 
     ExitStatus Write() {
         ConfigImage image;
-        if (!Build(image)) return ExitStatus::Failed;
-        const ExitStatus written = Outcome(writeBuiltImage(ctx_, connection_, image));
+        const ExitStatus written = Outcome(writeFromDatabase(ctx_, connection_, db_, command_.panel, image));
         if (written != ExitStatus::Done || !command_.verify) return written;
         return Verify(image);
     }
@@ -79,15 +78,6 @@ public:
     }
 
 private:
-    bool Build(ConfigImage &image) {
-        const dbbuild::BuildResult built = dbbuild::buildFromDatabase(db_, command_.panel, image, env_.ui, env_.state);
-        if (built.status == dbbuild::BuildStatus::kBuilt) return true;
-        if (built.status == dbbuild::BuildStatus::kDatabaseError)
-            env_.ui.showMessage(built.error.toStdString(), kErrorCaption, MessageIcon::Error);
-        closeConnection(ctx_, connection_);
-        return false;
-    }
-
     // The write closed its connection: the panel is connected again and read back.
     ExitStatus Verify(const ConfigImage &written) {
         env_.state.operation = true;

@@ -68,6 +68,11 @@ bool TLintraBinding::bindFile(const std::string &file) {
         dlclose(library);
         return false;
     }
+    found.registerWindow = reinterpret_cast<decltype(found.registerWindow)>(dlsym(library, "LintraRegisterWindow"));
+    found.unregisterWindow =
+        reinterpret_cast<decltype(found.unregisterWindow)>(dlsym(library, "LintraUnregisterWindow"));
+    found.setMessageBoxHandler =
+        reinterpret_cast<decltype(found.setMessageBoxHandler)>(dlsym(library, "LintraSetMessageBoxHandler"));
     library_ = library;
     entries_ = found;
     return true;
@@ -115,6 +120,18 @@ int32_t TLintraBinding::DriverLineCreate(int32_t driver, int32_t slot, int32_t l
 
 int32_t TLintraBinding::DriverLineDoCmd(int32_t handle, int32_t cmd, intptr_t p1, intptr_t p2) {
     return bound() ? entries_.driverLineDoCmd(handle, cmd, p1, p2) : -1;
+}
+
+intptr_t TLintraBinding::RegisterWindow(LintraWindowProc proc, void *context) {
+    return entries_.registerWindow != nullptr ? entries_.registerWindow(proc, context) : 0;
+}
+
+void TLintraBinding::UnregisterWindow(intptr_t wnd) {
+    if (entries_.unregisterWindow != nullptr) entries_.unregisterWindow(wnd);
+}
+
+void TLintraBinding::SetMessageBoxHandler(LintraMessageBoxHandler handler) {
+    if (entries_.setMessageBoxHandler != nullptr) entries_.setMessageBoxHandler(handler);
 }
 
 }  // namespace zaltor::shell

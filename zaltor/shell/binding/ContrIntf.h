@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "zaltor/shell/binding/LintraCalls.h"
+#include "zaltor/shell/binding/LintraWindows.h"
 
 namespace zaltor::shell {
 
@@ -20,7 +21,7 @@ inline constexpr const char *kLintraLibraryName = "liblintra.so";
 // copy on the path would hide the broken one.
 std::string libraryToLoad(const std::filesystem::path &programDir);
 
-class TLintraBinding final : public TLintraCalls {
+class TLintraBinding final : public TLintraCalls, public TLintraWindows {
 public:
     TLintraBinding() = default;
     ~TLintraBinding() override;
@@ -53,6 +54,12 @@ public:
     int32_t DriverLineCreate(int32_t driver, int32_t slot, int32_t lineType, const char *params) override;
     int32_t DriverLineDoCmd(int32_t handle, int32_t cmd, intptr_t p1, intptr_t p2) override;
 
+    // Optional: a library without them delivers no records to the loader's windows (0 is
+    // answered) and keeps its message boxes in its log.
+    intptr_t RegisterWindow(LintraWindowProc proc, void *context) override;
+    void UnregisterWindow(intptr_t wnd) override;
+    void SetMessageBoxHandler(LintraMessageBoxHandler handler) override;
+
 private:
     // Set all together or cleared all together.
     struct Entries {
@@ -66,6 +73,10 @@ private:
         decltype(&::DriverDoCmd) driverDoCmd = nullptr;
         decltype(&::DriverLineCreate) driverLineCreate = nullptr;
         decltype(&::DriverLineDoCmd) driverLineDoCmd = nullptr;
+        // Looked up, not required.
+        decltype(&::LintraRegisterWindow) registerWindow = nullptr;
+        decltype(&::LintraUnregisterWindow) unregisterWindow = nullptr;
+        decltype(&::LintraSetMessageBoxHandler) setMessageBoxHandler = nullptr;
     };
 
     void *library_ = nullptr;
