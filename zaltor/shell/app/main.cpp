@@ -1,17 +1,24 @@
-// zaltor: the M50 panel loader. This build runs the batch mode: `zaltor ALIAS N` writes panel N
-// of the site database ALIAS; see --help.
-#include <QCoreApplication>
+// zaltor: the M50 panel loader. `zaltor [ALIAS]` opens the panel list window; `zaltor ALIAS N`
+// writes panel N of the site database ALIAS without a window; see --help.
+#include <QApplication>
+#include <cstdlib>
 
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "zaltor/shell/app/BatchRun.h"
+#include "zaltor/shell/app/InteractiveRun.h"
 #include "zaltor/shell/app/SignalAbort.h"
 #include "zaltor/shell/binding/ContrIntf.h"
 #include "zaltor/shell/connect/StderrUi.h"
+#include "zaltor/windows/FmAbout.h"
 
 using namespace zaltor::shell;
+
+namespace {
+bool hasDisplay() { return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr; }
+}  // namespace
 
 int main(int argc, char **argv) {
     const CommandLine command = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -20,14 +27,26 @@ int main(int argc, char **argv) {
         std::cout << usageText();
         return exitCode(ExitStatus::Done);
     case StartMode::Version:
-        std::cout << "zaltor 0.1 (batch mode)\n";
+        std::cout << "zaltor " << zaltor::windows::kZaltorVersion << "\n";
         return exitCode(ExitStatus::Done);
     case StartMode::Refused:
+        if (command.problem == kParameterFormatMessage) {
+            showParameterFormatMessage(hasDisplay());
+            return exitCode(ExitStatus::Usage);
+        }
         std::cerr << "zaltor: " << command.problem << "\n\n" << usageText();
         return exitCode(ExitStatus::Usage);
-    case StartMode::Interactive:
-        std::cerr << "zaltor: this build has no windows yet; write a panel with: zaltor ALIAS N\n";
-        return exitCode(ExitStatus::Usage);
+    case StartMode::Interactive: {
+        // QT_QPA_PLATFORM may name a platform without a window system (offscreen, vnc).
+        if (!hasDisplay() && std::getenv("QT_QPA_PLATFORM") == nullptr) {
+            std::cerr << "zaltor: the panel list window needs a display (DISPLAY is not set); "
+                         "a panel is written without one by: zaltor ALIAS N\n";
+            return exitCode(ExitStatus::Usage);
+        }
+        QApplication application(argc, argv);
+        QApplication::setApplicationName("Zaltor");
+        return exitCode(runInteractive(command));
+    }
     case StartMode::Batch:
         break;
     }

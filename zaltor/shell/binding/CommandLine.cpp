@@ -29,8 +29,8 @@ std::string_view usageText() {
   ALIAS N         batch write: build the configuration of panel N (the N of its CTAB row)
                   from the site database ALIAS, write it into the panel and end; messages
                   and progress on standard error, never a question
-  (no argument), ALIAS
-                  the panel list window, which this build does not have yet (status 2)
+  (no argument)   the panel list window: choose a site database, log in, pick a panel
+  ALIAS           the same with the site database ALIAS connected before the window opens
 
 Batch options (with ALIAS and N only):
   --verify        after writing, read the configuration back from the panel and list every

@@ -1,0 +1,41 @@
+#include "zaltor/windows/panels/QtWindowDialogs.h"
+
+#include <QFileDialog>
+
+namespace zaltor::windows {
+
+namespace {
+
+// The file name "Zaltor.xml" offered in the current directory; empty when cancelled.
+QString chooseFile(QWidget *parent, const char *title, const char *filter, QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(parent, QString::fromUtf8(title), QString(), QString::fromUtf8(filter));
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.selectFile("Zaltor.xml");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
+
+}  // namespace
+
+std::optional<shell::TDatabaseLogin> TQtWindowDialogs::askLogin(const QString &alias, const QString &userName) {
+    return login_.ask(alias, userName);
+}
+
+std::optional<console::ConsoleForm> TQtWindowDialogs::chooseConnection(const TParameterRequest &request) {
+    return console_.chooseParameters(request);
+}
+
+void TQtWindowDialogs::runConsole(const TParameterRequest &request) { console_.runConsole(request); }
+
+QString TQtWindowDialogs::chooseSaveFile() {
+    return chooseFile(parent_, "Выбор файла для выгрузки", "All files (*)", QFileDialog::AcceptSave);
+}
+
+QString TQtWindowDialogs::chooseLoadFile() {
+    return chooseFile(parent_, "Выбор файла для загрузки", "Все файлы (*)", QFileDialog::AcceptOpen);
+}
+
+void TQtWindowDialogs::showAbout() { about_.exec(); }
+
+}  // namespace zaltor::windows

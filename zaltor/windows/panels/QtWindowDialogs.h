@@ -1,0 +1,34 @@
+#pragma once
+// The real dialogs behind the panel list window.
+#include <QWidget>
+
+#include "zaltor/windows/FmAbout.h"
+#include "zaltor/windows/FmConnect.h"
+#include "zaltor/windows/console/FmChoise.h"
+#include "zaltor/windows/panels/WindowDialogs.h"
+
+namespace zaltor::windows {
+
+class TQtWindowDialogs final : public IWindowDialogs {
+public:
+    // The dialogs outlive this object; file dialogs open over `parent`.
+    TQtWindowDialogs(TFmConnect &login, TFmChoise &console, TfmAbout &about, QWidget *parent = nullptr)
+        : login_(login), console_(console), about_(about), parent_(parent) {}
+
+    void setParent(QWidget *parent) { parent_ = parent; }
+
+    std::optional<shell::TDatabaseLogin> askLogin(const QString &alias, const QString &userName) override;
+    std::optional<console::ConsoleForm> chooseConnection(const TParameterRequest &request) override;
+    void runConsole(const TParameterRequest &request) override;
+    QString chooseSaveFile() override;
+    QString chooseLoadFile() override;
+    void showAbout() override;
+
+private:
+    TFmConnect &login_;
+    TFmChoise &console_;
+    TfmAbout &about_;
+    QWidget *parent_;
+};
+
+}  // namespace zaltor::windows
