@@ -1,3 +1,4 @@
+#include "bench/zaltor/SilentUi.h"
 #include "bench/zaltor/ImageBuilds.h"
 
 #include <algorithm>
@@ -14,21 +15,11 @@ namespace {
 
 constexpr int kDemoPanel = 1;
 
-// Nobody watches the progress; showing it would be the caller's cost, not the build's.
-class SilentUi final : public zaltor::shell::IEngineUi {
-  public:
-    void showMessage(std::string_view, std::string_view, zaltor::shell::MessageIcon) override {}
-    void showIndicator() override {}
-    void hideIndicator() override {}
-    void progress(int, std::string_view) override {}
-    void processEvents() override {}
-    bool askYesNo(std::string_view, std::string_view) override { return false; }
-};
 
 }  // namespace
 
 void reportBuilds(const char *name, const QSqlDatabase &db, const char *goal) {
-    SilentUi ui;
+    bench::SilentUi ui;
     const zaltor::shell::OperationState state{.operation = true};
     std::vector<double> ms;
     for (int run = 0; run < kBuildRuns; ++run) {
