@@ -42,6 +42,7 @@ public:
     std::optional<shell::TDatabaseLogin> askLogin(const QString &, const QString &) override { return std::nullopt; }
     std::optional<console::ConsoleForm> chooseConnection(const TParameterRequest &) override { return std::nullopt; }
     void runConsole(const TParameterRequest &) override {}
+    void runSetup() override {}
     QString chooseSaveFile() override { return {}; }
     QString chooseLoadFile() override { return {}; }
     void showAbout() override {}

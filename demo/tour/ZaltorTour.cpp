@@ -1,7 +1,8 @@
 // Drives the loader's windows through the demo for the README's screenshots: the panel list of
 // the demo site, a write of panel 1 in progress, and the connection console with the panel's
-// live messages. Run by demo/screenshots under Xvfb, against m50-sim mapped to COM3 and the
-// demo site under alias DEMO; writes panels.png, write.png and console.png into OUTDIR.
+// live messages, and the controller setup window with a connected entry. Run by
+// demo/screenshots under Xvfb, against m50-sim mapped to COM3 and the demo site under alias
+// DEMO; writes panels.png, write.png, console.png and setup.png into OUTDIR.
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTimer>
 #include <cstring>
 #include <iostream>
@@ -20,6 +22,7 @@
 #include "zaltor/windows/UnblockedCalls.h"
 #include "zaltor/windows/panels/FmPanels.h"
 #include "zaltor/windows/panels/QtWindowDialogs.h"
+#include "zaltor/windows/setup/ConfigForm.h"
 
 namespace {
 
@@ -94,7 +97,7 @@ int main(int argc, char **argv) {
         TfmAbout about;
         TDMod *dmod = nullptr;
         TFmChoise console(env, ui, [&dmod] { return dmod->database(); });
-        TQtWindowDialogs dialogs(login, console, about);
+        TQtWindowDialogs dialogs(env, ui, login, console, about);
         TFmPanels panels(env, ui, dialogs, shell::TAliasList::load(shell::aliasFiles()));
         dmod = &panels.dataModule();
         panels.resize(940, 520);
@@ -138,7 +141,38 @@ int main(int argc, char **argv) {
             }
             console.reject();
         });
-        panels.btnZaltorClick();
+        panels.ConsoleClick();
+
+        // The setup window with the panel connected as a local entry.
+        TConfigForm setupForm(env, ui, &panels);
+        QTimer::singleShot(0, [&] {
+            auto edit = [&](const char *key, const QString &value) {
+                for (int i = 0; i < setupForm.veProps->rowCount(); ++i)
+                    if (setupForm.veProps->item(i, 0)->text() == QString::fromUtf8(key))
+                        setupForm.veProps->item(i, 1)->setText(value);
+            };
+            setupForm.grdConn->setCurrentCell(1, 0);
+            edit("хост", "ncx-hall-2");
+            edit("сетевой порт", "21302");
+            edit("адрес", "6");
+            setupForm.grdConn->setCurrentCell(0, 0);
+            edit("тип", QString::fromUtf8("локальное"));
+            edit("порт COM", "3");
+            edit("адрес", "5");
+            setupForm.ItemConnectExecute();
+            setupForm.CommandExecute(1);  // polling on
+            for (const char *event : {"event 5 19 4 0", "event 5 5 2 7"}) {
+                controlSim(control, event);
+                clock.sleepMs(150);
+            }
+            setupForm.CommandExecute(5);
+            clock.sleepMs(1500);
+            setupForm.resize(980, 660);
+            clock.sleepMs(300);
+            save(setupForm, outDir, "setup.png");
+            setupForm.reject();
+        });
+        setupForm.exec();
     } catch (const std::exception &e) {
         std::cerr << "zaltor-tour: " << e.what() << "\n";
         return 1;

@@ -73,7 +73,7 @@ ExitStatus runInteractive(const CommandLine &command) {
     binding.SetMessageBoxHandler(&showLibraryMessage);
     TDMod *dmod = nullptr;
     console = std::make_unique<TFmChoise>(env, ui, [&dmod] { return dmod != nullptr ? dmod->database() : QSqlDatabase(); });
-    dialogs = std::make_unique<TQtWindowDialogs>(login, *console, about);
+    dialogs = std::make_unique<TQtWindowDialogs>(env, ui, login, *console, about);
     panels = std::make_unique<TFmPanels>(env, ui, *dialogs, aliases);
     dmod = &panels->dataModule();
     dialogs->setParent(panels.get());

@@ -1,8 +1,6 @@
 #include "zaltor/windows/console/FmChoise.h"
 
 #include <QCheckBox>
-#include <QFile>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,11 +10,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
-#include <QTextCursor>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <ctime>
@@ -28,8 +23,6 @@ namespace {
 
 constexpr int kRawTag = 1;
 constexpr int kDescribedTag = 2;
-// Records wait this long for company before the panes take them in one go.
-constexpr int kDrainDelayMs = 50;
 
 QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
 
@@ -82,22 +75,13 @@ private:
 
 TFmChoise::TFmChoise(const TWindowsEnvironment &env, shell::IEngineUi &ui, std::function<QSqlDatabase()> database,
                      QWidget *parent)
-    : QDialog(parent),
-      env_(env),
-      ui_(ui),
-      // Runs on the library's thread: only post, never touch a widget or wait.
-      inbox_([this] { QMetaObject::invokeMethod(this, [this] { recordsWaiting(); }, Qt::QueuedConnection); }) {
+    : QDialog(parent), env_(env), ui_(ui) {
     setObjectName(QStringLiteral("FmChoise"));
     setWindowTitle(QStringLiteral("Параметры подключения панели"));
     buildControls();
 
-    drainTimer_ = new QTimer(this);
-    drainTimer_->setSingleShot(true);
-    drainTimer_->setInterval(kDrainDelayMs);
-    QObject::connect(drainTimer_, &QTimer::timeout, this, [this] { drainRecords(); });
-
-    window_ = env_.windows.RegisterWindow(&console::RecordInbox::windowProc, &inbox_);
-    link_ = std::make_unique<TEngineConsoleLink>(env_, ui_, *pb1_, std::move(database), window_);
+    live_ = std::make_unique<TLivePanes>(*raw_.memo, *described_.memo, console::kConsolePaneLimit, env_.windows);
+    link_ = std::make_unique<TEngineConsoleLink>(env_, ui_, *pb1_, std::move(database), live_->window());
     view_ = std::make_unique<View>(*this);
     session_ = std::make_unique<console::ConsoleSession>(*link_, *view_);
     prepare(TParameterRequest{}, true);
@@ -108,11 +92,7 @@ TFmChoise::TFmChoise(const TWindowsEnvironment &env, shell::IEngineUi &ui, std::
     setMinimumSize(size());
 }
 
-TFmChoise::~TFmChoise() {
-    session_->closeWindow();
-    if (window_ != 0) env_.windows.UnregisterWindow(window_);
-    drainTimer_->stop();
-}
+TFmChoise::~TFmChoise() { session_->closeWindow(); }
 
 // ---------------------------------------------------------------------------------------------
 // Controls
@@ -144,8 +124,6 @@ void TFmChoise::buildControls() {
     layout->addWidget(area, 1);
     layout->addWidget(buildButtons());
 
-    raw_.log = &panes_.raw();
-    described_.log = &panes_.described();
     raw_.panel->hide();
     paneShown();
 }
@@ -427,83 +405,24 @@ void TFmChoise::paneShown() {
     image1_->setVisible(raw_.panel->isHidden() && described_.panel->isHidden());
 }
 
-// Records that came before the click are the panes' as they were then: take them in first.
 void TFmChoise::pausePane(int tag, bool paused) {
-    drainRecords();
     if (tag == kRawTag)
-        panes_.setRawPaused(paused);
+        live_->setRawPaused(paused);
     else
-        panes_.setDescribedPaused(paused);
+        live_->setDescribedPaused(paused);
 }
 
 void TFmChoise::savePane(int tag) {
-    QFileDialog dialog(this, QStringLiteral("Сохранить"), QString(), QStringLiteral("(*.*) все файлы (*)"));
-    dialog.setObjectName(QStringLiteral("SaveDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("log"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);  // the same dialog on every desktop and in tests
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    const QString path = dialog.selectedFiles().constFirst();
-    QByteArray bytes;
-    for (const std::string &line : paneByTag(tag).log->lines()) {
-        bytes.append(line.data(), qsizetype(line.size()));
-        bytes.append('\n');
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        ui_.showMessage(("Не удалось записать файл " + path).toStdString(), shell::kErrorCaption,
-                        shell::MessageIcon::Error);
+    savePaneLines(this, tag == kRawTag ? live_->rawLog() : live_->describedLog(), ui_);
 }
 
 void TFmChoise::clearPane(int tag) {
-    drainRecords();
-    Pane &pane = paneByTag(tag);
-    pane.memo->clear();
-    pane.log->clear();
+    if (tag == kRawTag)
+        live_->clearRaw();
+    else
+        live_->clearDescribed();
 }
 
-// ---------------------------------------------------------------------------------------------
-// Records
-
-// On the GUI thread, once per hand-over: give the inbox a moment to fill, then drain it whole.
-void TFmChoise::recordsWaiting() {
-    if (!drainTimer_->isActive()) drainTimer_->start();
-}
-
-void TFmChoise::drainRecords() {
-    std::vector<console::PaneAppend> raw, described;
-    for (const console::EventRecord &record : inbox_.drain()) {
-        console::RecordUpdate update = panes_.onRecord(record);
-        if (update.raw) raw.push_back(std::move(*update.raw));
-        if (update.described) described.push_back(std::move(*update.described));
-    }
-    appendLines(*raw_.memo, raw);
-    appendLines(*described_.memo, described);
-}
-
-void TFmChoise::note(std::string_view line) { appendLines(*described_.memo, {panes_.note(line)}); }
-
-// The memo mirrors its PaneLog: what came before the batch's last clearing never shows.
-void TFmChoise::appendLines(QPlainTextEdit &memo, const std::vector<console::PaneAppend> &appends) {
-    if (appends.empty()) return;
-    auto first = appends.begin();
-    for (auto it = appends.begin(); it != appends.end(); ++it)
-        if (it->cleared) first = it;
-    if (first->cleared) memo.clear();
-
-    QTextDocument &document = *memo.document();
-    QTextCursor cursor(&document);
-    cursor.movePosition(QTextCursor::End);
-    cursor.beginEditBlock();
-    bool empty = document.isEmpty();
-    for (auto it = first; it != appends.end(); ++it) {
-        if (!empty) cursor.insertBlock();
-        empty = false;
-        cursor.insertText(text(it->line));  // a CR LF inside starts a new line
-    }
-    cursor.endEditBlock();
-    QScrollBar *bar = memo.verticalScrollBar();
-    bar->setValue(bar->maximum());
-}
+void TFmChoise::note(std::string_view line) { live_->note(line); }
 
 }  // namespace zaltor::windows

@@ -11,8 +11,7 @@
 #include <optional>
 
 #include "zaltor/console/ConsoleSession.h"
-#include "zaltor/console/RecordInbox.h"
-#include "zaltor/console/RecordPanes.h"
+#include "zaltor/windows/LivePanes.h"
 #include "zaltor/windows/WindowsEnvironment.h"
 
 class QCheckBox;
@@ -24,7 +23,6 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
-class QTimer;
 class QWidget;
 
 namespace zaltor::windows {
@@ -61,7 +59,6 @@ private:
         QPlainTextEdit *memo = nullptr;
         QPushButton *toggle = nullptr;
         QPushButton *pause = nullptr;
-        console::PaneLog *log = nullptr;
     };
 
     void buildControls();
@@ -84,18 +81,12 @@ private:
     void savePane(int tag);
     void clearPane(int tag);
 
-    void recordsWaiting();
-    void drainRecords();
-    static void appendLines(QPlainTextEdit &memo, const std::vector<console::PaneAppend> &appends);
     void note(std::string_view text);
 
     TWindowsEnvironment env_;
     shell::IEngineUi &ui_;
 
-    console::RecordPanes panes_{console::kConsolePaneLimit};
-    console::RecordInbox inbox_;
-    intptr_t window_ = 0;
-    QTimer *drainTimer_ = nullptr;
+    std::unique_ptr<TLivePanes> live_;
     // The connection operation lets events run; the window ignores its own buttons meanwhile.
     bool connecting_ = false;
 

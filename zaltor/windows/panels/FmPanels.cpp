@@ -126,6 +126,7 @@ void TFmPanels::buildCommands() {
     save->setProperty("Tag", kFileSaveTag);
     QAction *console = addCommand("btnZaltor", "Проверить связь с панелью", QStyle::SP_ComputerIcon);
     console->setProperty("Tag", 300);
+    QAction *panelConsole = addCommand("ConsoleBtn", "Консоль подключения панели", QStyle::SP_FileDialogDetailedView);
     QAction *about = addCommand("N8", "О программе", QStyle::SP_MessageBoxInformation);
     QAction *quit = addCommand("CloseBtn", "Выход", QStyle::SP_DialogCloseButton);
 
@@ -134,11 +135,12 @@ void TFmPanels::buildCommands() {
     connect(write, &QAction::triggered, this, &TFmPanels::FromBDClick);
     connect(save, &QAction::triggered, this, [this] { FromFileClick(kFileSaveTag); });
     connect(console, &QAction::triggered, this, &TFmPanels::btnZaltorClick);
+    connect(panelConsole, &QAction::triggered, this, &TFmPanels::ConsoleClick);
     connect(about, &QAction::triggered, this, &TFmPanels::N8Click);
     connect(quit, &QAction::triggered, this, &QWidget::close);
 
     QMenu *commands = menuBar()->addMenu(tr8("Команды"));
-    commands->addActions({refresh, write, save, load, console});
+    commands->addActions({refresh, write, save, load, console, panelConsole});
     commands->addSeparator();
     commands->addAction(quit);
     menuBar()->addMenu(tr8("Справка"))->addAction(about);
@@ -372,7 +374,10 @@ void TFmPanels::FromFileClick(int tag) {
     if (env_.state.operation) inform(ui_, tr8("Операция завершена"));
 }
 
-void TFmPanels::btnZaltorClick() {
+void TFmPanels::btnZaltorClick() { dialogs_.runSetup(); }
+
+// The console on its own, with the selected panel as its database entry.
+void TFmPanels::ConsoleClick() {
     const std::optional<TParameterRequest> request = connectionRequest();
     dialogs_.runConsole(request ? *request : TParameterRequest{std::nullopt, QString(), false, true});
 }

@@ -48,6 +48,7 @@ public:
     void FromBDClick();
     void FromFileClick(int tag);
     void btnZaltorClick();
+    void ConsoleClick();
     void N8Click();
     // Enables or disables every button, edit field and menu item.
     void Bttns(bool enabled);

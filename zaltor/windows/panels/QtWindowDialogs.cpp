@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 
+#include "zaltor/windows/setup/ConfigForm.h"
+
 namespace zaltor::windows {
 
 namespace {
@@ -27,6 +29,11 @@ std::optional<console::ConsoleForm> TQtWindowDialogs::chooseConnection(const TPa
 }
 
 void TQtWindowDialogs::runConsole(const TParameterRequest &request) { console_.runConsole(request); }
+
+void TQtWindowDialogs::runSetup() {
+    TConfigForm setup(env_, ui_, parent_);
+    setup.exec();
+}
 
 QString TQtWindowDialogs::chooseSaveFile() {
     return chooseFile(parent_, "Выбор файла для выгрузки", "All files (*)", QFileDialog::AcceptSave);

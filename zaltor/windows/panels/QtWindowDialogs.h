@@ -11,20 +11,24 @@ namespace zaltor::windows {
 
 class TQtWindowDialogs final : public IWindowDialogs {
 public:
-    // The dialogs outlive this object; file dialogs open over `parent`.
-    TQtWindowDialogs(TFmConnect &login, TFmChoise &console, TfmAbout &about, QWidget *parent = nullptr)
-        : login_(login), console_(console), about_(about), parent_(parent) {}
+    // The dialogs outlive this object; file dialogs and the setup window open over `parent`.
+    TQtWindowDialogs(const TWindowsEnvironment &env, shell::IEngineUi &ui, TFmConnect &login, TFmChoise &console,
+                     TfmAbout &about, QWidget *parent = nullptr)
+        : env_(env), ui_(ui), login_(login), console_(console), about_(about), parent_(parent) {}
 
     void setParent(QWidget *parent) { parent_ = parent; }
 
     std::optional<shell::TDatabaseLogin> askLogin(const QString &alias, const QString &userName) override;
     std::optional<console::ConsoleForm> chooseConnection(const TParameterRequest &request) override;
     void runConsole(const TParameterRequest &request) override;
+    void runSetup() override;
     QString chooseSaveFile() override;
     QString chooseLoadFile() override;
     void showAbout() override;
 
 private:
+    const TWindowsEnvironment &env_;
+    shell::IEngineUi &ui_;
     TFmConnect &login_;
     TFmChoise &console_;
     TfmAbout &about_;

@@ -19,6 +19,8 @@ public:
     virtual std::optional<console::ConsoleForm> chooseConnection(const TParameterRequest &request) = 0;
     // The connection console in its console mode.
     virtual void runConsole(const TParameterRequest &request) = 0;
+    // The controller setup window, made for this use and gone when it closes.
+    virtual void runSetup() = 0;
     // File names; empty when cancelled.
     virtual QString chooseSaveFile() = 0;
     virtual QString chooseLoadFile() = 0;

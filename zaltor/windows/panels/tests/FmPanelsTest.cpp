@@ -67,6 +67,7 @@ public:
     std::vector<TParameterRequest> requests;
     QString saveFile, loadFile;
     int consoles = 0;
+    int setups = 0;
 
     std::optional<shell::TDatabaseLogin> askLogin(const QString &, const QString &userName) override {
         loginUsers.push_back(userName);
@@ -83,6 +84,7 @@ public:
         requests.push_back(request);
         ++consoles;
     }
+    void runSetup() override { ++setups; }
     QString chooseSaveFile() override { return saveFile; }
     QString chooseLoadFile() override { return loadFile; }
     void showAbout() override {}
@@ -330,10 +332,12 @@ TEST_F(FmPanelsTest, FileCommandsEndEarlyOnAMissingOrUnreadableFileOrWithNoPanel
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Сообщение: Операция завершена"});
 }
 
-TEST_F(FmPanelsTest, TheConsoleGetsTheSelectedPanelAsItsDatabaseItem) {
+TEST_F(FmPanelsTest, TheSetupWindowAndTheConsoleOpenFromTheirCommands) {
     TFmPanels &w = demo();
     w.DBGridPanels->selectRow(1);
     command("btnZaltor")->trigger();
+    EXPECT_EQ(dialogs.setups, 1);
+    command("ConsoleBtn")->trigger();
     ASSERT_EQ(dialogs.consoles, 1);
     EXPECT_EQ(dialogs.requests[0].panelNumber, 2);
     EXPECT_EQ(dialogs.requests[0].databaseItem, QString::fromUtf8("Взять из БД (Склад: Порт4)"));
