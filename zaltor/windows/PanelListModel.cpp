@@ -9,6 +9,10 @@ const char *const kHeaders[ColumnCount] = {"№ п/п", "Номер в табл�
                                            "Адрес", "К чему подключена"};
 }  // namespace
 
+TPanelListModel::TPanelListModel(QObject *parent) : QAbstractTableModel(parent) {
+    for (const char *title : kHeaders) titles_ << QString::fromUtf8(title);
+}
+
 void TPanelListModel::setRows(std::vector<TPanelRow> rows) {
     beginResetModel();
     rows_ = std::move(rows);
@@ -42,7 +46,16 @@ QVariant TPanelListModel::data(const QModelIndex &index, int role) const {
 
 QVariant TPanelListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColumnCount) return {};
-    return QString::fromUtf8(kHeaders[section]);
+    return titles_[section];
+}
+
+bool TPanelListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role) {
+    if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole) || section < 0 ||
+        section >= ColumnCount)
+        return false;
+    titles_[section] = value.toString();
+    Q_EMIT headerDataChanged(orientation, section, section);
+    return true;
 }
 
 }  // namespace zaltor::windows

@@ -1,6 +1,7 @@
 #pragma once
 // The rows of the panel list grid: the row's position, then the columns of QPanels.
 #include <QAbstractTableModel>
+#include <QStringList>
 #include <vector>
 
 #include "zaltor/windows/DMod.h"
@@ -9,7 +10,7 @@ namespace zaltor::windows {
 
 class TPanelListModel : public QAbstractTableModel {
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit TPanelListModel(QObject *parent = nullptr);
     static constexpr int kDescriptionColumn = 2;
 
     void setRows(std::vector<TPanelRow> rows);
@@ -21,9 +22,12 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // A column title of a language file.
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role = Qt::EditRole) override;
 
 private:
     std::vector<TPanelRow> rows_;
+    QStringList titles_;
 };
 
 }  // namespace zaltor::windows

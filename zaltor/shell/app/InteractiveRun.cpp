@@ -10,6 +10,8 @@
 #include "zaltor/windows/EventLoopClock.h"
 #include "zaltor/windows/FmEnter.h"
 #include "zaltor/windows/panels/FmPanels.h"
+#include "zaltor/i18n/LanguageSearch.h"
+#include "zaltor/windows/Translator.h"
 #include "zaltor/windows/UnblockedCalls.h"
 #include "zaltor/windows/panels/QtWindowDialogs.h"
 
@@ -71,10 +73,17 @@ ExitStatus runInteractive(const CommandLine &command) {
         return ExitStatus::Binding;
     }
     binding.SetMessageBoxHandler(&showLibraryMessage);
+    // A language file, when there is one, translates every window as it is made.
+    std::optional<i18n::LanguageFile> language;
+    if (const std::optional<i18n::LanguageLocation> found = i18n::findLanguageFile())
+        language = i18n::LanguageFile::load(found->file);
     TDMod *dmod = nullptr;
     console = std::make_unique<TFmChoise>(env, ui, [&dmod] { return dmod != nullptr ? dmod->database() : QSqlDatabase(); });
-    dialogs = std::make_unique<TQtWindowDialogs>(env, ui, login, *console, about);
+    dialogs = std::make_unique<TQtWindowDialogs>(env, ui, login, *console, about, language ? &*language : nullptr);
     panels = std::make_unique<TFmPanels>(env, ui, *dialogs, aliases);
+    if (language)
+        for (QWidget *window : std::initializer_list<QWidget *>{&login, &about, &enter, console.get(), panels.get()})
+            translateWindow(*window, *language);
     dmod = &panels->dataModule();
     dialogs->setParent(panels.get());
 

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 
+#include "zaltor/windows/Translator.h"
 #include "zaltor/windows/setup/ConfigForm.h"
 
 namespace zaltor::windows {
@@ -32,6 +33,7 @@ void TQtWindowDialogs::runConsole(const TParameterRequest &request) { console_.r
 
 void TQtWindowDialogs::runSetup() {
     TConfigForm setup(env_, ui_, parent_);
+    if (language_ != nullptr) translateWindow(setup, *language_);
     setup.exec();
 }
 

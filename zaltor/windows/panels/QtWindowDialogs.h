@@ -2,6 +2,7 @@
 // The real dialogs behind the panel list window.
 #include <QWidget>
 
+#include "zaltor/i18n/LanguageFile.h"
 #include "zaltor/windows/FmAbout.h"
 #include "zaltor/windows/FmConnect.h"
 #include "zaltor/windows/console/FmChoise.h"
@@ -12,9 +13,10 @@ namespace zaltor::windows {
 class TQtWindowDialogs final : public IWindowDialogs {
 public:
     // The dialogs outlive this object; file dialogs and the setup window open over `parent`.
+    // A language file, when given, translates the setup window each time it is made.
     TQtWindowDialogs(const TWindowsEnvironment &env, shell::IEngineUi &ui, TFmConnect &login, TFmChoise &console,
-                     TfmAbout &about, QWidget *parent = nullptr)
-        : env_(env), ui_(ui), login_(login), console_(console), about_(about), parent_(parent) {}
+                     TfmAbout &about, const i18n::LanguageFile *language = nullptr, QWidget *parent = nullptr)
+        : env_(env), ui_(ui), login_(login), console_(console), about_(about), language_(language), parent_(parent) {}
 
     void setParent(QWidget *parent) { parent_ = parent; }
 
@@ -32,6 +34,7 @@ private:
     TFmConnect &login_;
     TFmChoise &console_;
     TfmAbout &about_;
+    const i18n::LanguageFile *language_;
     QWidget *parent_;
 };
 
