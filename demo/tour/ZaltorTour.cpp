@@ -23,6 +23,7 @@
 #include "zaltor/windows/panels/FmPanels.h"
 #include "zaltor/windows/panels/QtWindowDialogs.h"
 #include "zaltor/windows/setup/ConfigForm.h"
+#include "zaltor/windows/setup/tests/EditorInput.h"
 
 namespace {
 
@@ -146,11 +147,7 @@ int main(int argc, char **argv) {
         // The setup window with the panel connected as a local entry.
         TConfigForm setupForm(env, ui, &panels);
         QTimer::singleShot(0, [&] {
-            auto edit = [&](const char *key, const QString &value) {
-                for (int i = 0; i < setupForm.veProps->rowCount(); ++i)
-                    if (setupForm.veProps->item(i, 0)->text() == QString::fromUtf8(key))
-                        setupForm.veProps->item(i, 1)->setText(value);
-            };
+            auto edit = [&](const char *key, const QString &value) { zaltor::testing::typeIntoEditor(setupForm, key, value); };
             setupForm.grdConn->setCurrentCell(1, 0);
             edit("хост", "ncx-hall-2");
             edit("сетевой порт", "21302");

@@ -4,12 +4,9 @@
 
 #include "zaltor/shell/connect/AbortRequest.h"
 #include "zaltor/shell/connect/ProgressText.h"
+#include "zaltor/windows/QtText.h"
 
 namespace zaltor::windows {
-
-namespace {
-QString fromUtf8(const std::string &text) { return QString::fromStdString(text); }
-}  // namespace
 
 TOperationIndicator::TOperationIndicator(QWidget &window, QStatusBar &statusBar, shell::IEngineUi &ui,
                                          shell::OperationState &state)
@@ -34,7 +31,7 @@ TOperationIndicator::TOperationIndicator(QWidget &window, QStatusBar &statusBar,
 TOperationIndicator::~TOperationIndicator() = default;
 
 void TOperationIndicator::show() {
-    tip_ = fromUtf8(shell::indicatorTip(QApplication::applicationName().toStdString()));
+    tip_ = qtText(shell::indicatorTip(QApplication::applicationName().toStdString()));
     if (trayIcon_) {
         trayIcon_->setToolTip(tip_);
         trayIcon_->show();
@@ -49,15 +46,15 @@ void TOperationIndicator::show() {
 void TOperationIndicator::hide() {
     if (trayIcon_) trayIcon_->hide();
     if (abortButton_) abortButton_->hide();
-    statusBar_.showMessage(fromUtf8(std::string(shell::kIdleStatus)));
+    statusBar_.showMessage(qtText(std::string(shell::kIdleStatus)));
     shown_ = false;
 }
 
 void TOperationIndicator::progress(int number, std::string_view text) {
     const std::string line = shell::progressLine(number, text);
-    tip_ = fromUtf8(shell::indicatorTip(line));
+    tip_ = qtText(shell::indicatorTip(line));
     if (trayIcon_) trayIcon_->setToolTip(tip_);
-    statusBar_.showMessage(fromUtf8(line));
+    statusBar_.showMessage(qtText(line));
 }
 
 QString TOperationIndicator::tip() const { return tip_; }

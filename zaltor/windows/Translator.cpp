@@ -10,14 +10,13 @@
 
 #include "zaltor/i18n/PropertyPath.h"
 #include "zaltor/i18n/QuotedLiteral.h"
+#include "zaltor/windows/QtText.h"
 
 namespace zaltor::windows {
 
 namespace {
 
 using i18n::PathElement;
-
-QString qt(const std::string &utf8) { return QString::fromStdString(utf8); }
 
 bool named(const PathElement &element, const char *name) {
     return QString::fromStdString(element.name).compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
@@ -31,7 +30,7 @@ bool isProperty(const PathElement &element) {
 }
 
 QObject *childNamed(QObject &parent, const std::string &name) {
-    const QString wanted = qt(name);
+    const QString wanted = qtText(name);
     for (QObject *child : parent.findChildren<QObject *>())
         if (child->objectName().compare(wanted, Qt::CaseInsensitive) == 0) return child;
     return nullptr;
@@ -58,13 +57,13 @@ void setHint(QObject &object, const QString &text) {
 // A drop-down list's items, or the radio buttons of a group in their order.
 void setItems(QObject &object, const std::vector<std::string> &items) {
     if (auto *box = qobject_cast<QComboBox *>(&object)) {
-        for (int i = 0; i < box->count() && size_t(i) < items.size(); ++i) box->setItemText(i, qt(items[size_t(i)]));
+        for (int i = 0; i < box->count() && size_t(i) < items.size(); ++i) box->setItemText(i, qtText(items[size_t(i)]));
         return;
     }
     if (auto *group = qobject_cast<QGroupBox *>(&object)) {
         size_t next = 0;
         for (QAbstractButton *button : group->findChildren<QAbstractButton *>())
-            if (next < items.size()) button->setText(qt(items[next++]));
+            if (next < items.size()) button->setText(qtText(items[next++]));
     }
 }
 
@@ -90,11 +89,11 @@ void apply(QWidget &window, const std::string &path, const std::string &raw, i18
             if (!named(rest[k++], name)) return false;
         return true;
     };
-    if (is({"Caption"}) || is({"Text"})) setCaption(*object, qt(i18n::decodeText(raw, encoding)));
-    else if (is({"Hint"})) setHint(*object, qt(i18n::decodeText(raw, encoding)));
+    if (is({"Caption"}) || is({"Text"})) setCaption(*object, qtText(i18n::decodeText(raw, encoding)));
+    else if (is({"Hint"})) setHint(*object, qtText(i18n::decodeText(raw, encoding)));
     else if (is({"Items", "Strings"})) setItems(*object, i18n::decodeStrings(raw, encoding));
     else if (is({"Columns", "Title", "Caption"}) && rest[0].index)
-        setColumnTitle(*object, *rest[0].index, qt(i18n::decodeText(raw, encoding)));
+        setColumnTitle(*object, *rest[0].index, qtText(i18n::decodeText(raw, encoding)));
 }
 
 }  // namespace

@@ -4,12 +4,9 @@
 #include <QMessageBox>
 
 #include "zaltor/windows/OperationIndicator.h"
+#include "zaltor/windows/QtText.h"
 
 namespace zaltor::windows {
-
-namespace {
-QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
-}  // namespace
 
 QWidget *TWindowUi::boxParent() {
     if (QWidget *active = QApplication::activeModalWidget()) return active;
@@ -18,12 +15,12 @@ QWidget *TWindowUi::boxParent() {
 
 void TWindowUi::showMessage(std::string_view message, std::string_view caption, shell::MessageIcon icon) {
     QMessageBox box(icon == shell::MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Information,
-                    text(caption), text(message), QMessageBox::Ok, boxParent());
+                    qtText(caption), qtText(message), QMessageBox::Ok, boxParent());
     box.exec();
 }
 
 bool TWindowUi::askYesNo(std::string_view question, std::string_view caption) {
-    QMessageBox box(QMessageBox::Information, text(caption), text(question), QMessageBox::Yes | QMessageBox::No,
+    QMessageBox box(QMessageBox::Information, qtText(caption), qtText(question), QMessageBox::Yes | QMessageBox::No,
                     boxParent());
     return box.exec() == QMessageBox::Yes;
 }

@@ -9,6 +9,7 @@
 #include "zaltor/windows/AliasStartUp.h"
 #include "zaltor/windows/EventLoopClock.h"
 #include "zaltor/windows/FmEnter.h"
+#include "zaltor/windows/QtText.h"
 #include "zaltor/windows/panels/FmPanels.h"
 #include "zaltor/i18n/LanguageSearch.h"
 #include "zaltor/windows/Translator.h"
@@ -41,8 +42,8 @@ void showParameterFormatMessage(bool display) {
     char name[] = "zaltor";
     char *argv[] = {name, nullptr};
     QApplication application(argc, argv);
-    QMessageBox(QMessageBox::Information, QString::fromUtf8(kParameterFormatCaption.data(), kParameterFormatCaption.size()),
-                QString::fromUtf8(kParameterFormatMessage.data(), kParameterFormatMessage.size()), QMessageBox::Ok)
+    QMessageBox(QMessageBox::Information, qtText(kParameterFormatCaption),
+                qtText(kParameterFormatMessage), QMessageBox::Ok)
         .exec();
 }
 
@@ -67,8 +68,8 @@ ExitStatus runInteractive(const CommandLine &command) {
     state.operation = true;
     if (!binding.bind()) {
         std::cerr << kBindFailureText << " (" << binding.error() << ")\n";
-        QMessageBox(QMessageBox::Critical, QString::fromUtf8(kBindFailureCaption.data(), kBindFailureCaption.size()),
-                    QString::fromUtf8(kBindFailureText.data(), kBindFailureText.size()), QMessageBox::Ok)
+        QMessageBox(QMessageBox::Critical, qtText(kBindFailureCaption),
+                    qtText(kBindFailureText), QMessageBox::Ok)
             .exec();
         return ExitStatus::Binding;
     }

@@ -17,14 +17,13 @@
 #include <ctime>
 
 #include "zaltor/windows/console/EngineConsoleLink.h"
+#include "zaltor/windows/QtText.h"
 
 namespace zaltor::windows {
 namespace {
 
 constexpr int kRawTag = 1;
 constexpr int kDescribedTag = 2;
-
-QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
 
 QSpinBox *spinBox(QWidget *parent, const char *name, const char *editName) {
     auto *spin = new QSpinBox(parent);
@@ -218,7 +217,7 @@ QWidget *TFmChoise::buildPanelOps() {
                                 {"btnStopAlarm", 800}};
     for (const Row &row : kButtons) {
         const auto command = console::consoleCommandForTag(row.tag);
-        auto *b = button(ops, QString::fromLatin1(row.name), text(console::commandCaption(*command)), row.tag);
+        auto *b = button(ops, QString::fromLatin1(row.name), qtText(console::commandCaption(*command)), row.tag);
         QObject::connect(b, &QPushButton::clicked, this, [this, b] { operatorCommand(b->property("Tag").toInt()); });
         layout->addWidget(b);
     }

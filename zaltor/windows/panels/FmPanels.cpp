@@ -19,12 +19,11 @@
 #include "zaltor/config/sequences/WriteOperations.h"
 #include "zaltor/shell/connect/CloseConnection.h"
 #include "zaltor/shell/connect/ConnectByTable.h"
+#include "zaltor/windows/QtText.h"
 
 namespace zaltor::windows {
 
 namespace {
-
-QString tr8(const char *text) { return QString::fromUtf8(text); }
 
 void inform(shell::IEngineUi &ui, const QString &text) {
     ui.showMessage(text.toStdString(), shell::kMessageCaption, shell::MessageIcon::Information);
@@ -39,17 +38,17 @@ TFmPanels::TFmPanels(const TWindowsEnvironment &env, TWindowUi &ui, IWindowDialo
                      const shell::TAliasList &aliases)
     : env_(env), ui_(ui), dialogs_(dialogs), aliases_(aliases) {
     setObjectName("FmPanels");
-    setWindowTitle(tr8("Zaltor - загрузка конфигурации пультов M50"));
+    setWindowTitle(qtText("Zaltor - загрузка конфигурации пультов M50"));
     setMinimumSize(580, 340);
 
     auto *central = new QWidget(this);
     AliasBox = new QComboBox(central);
     AliasBox->setObjectName("AliasBox");
     AliasBox->setMinimumContentsLength(16);
-    AliasBtn = new QPushButton(tr8("Выбрать"), central);
+    AliasBtn = new QPushButton(qtText("Выбрать"), central);
     AliasBtn->setObjectName("AliasBtn");
     AliasBtn->setDefault(true);
-    AliasBtn->setToolTip(tr8("Соединение с БД и загрузка списка панелей"));
+    AliasBtn->setToolTip(qtText("Соединение с БД и загрузка списка панелей"));
     AliasBtn->setEnabled(false);
     DBEditBloks = new QLineEdit(central);
     DBEditBloks->setObjectName("DBEditBloks");
@@ -75,14 +74,14 @@ TFmPanels::TFmPanels(const TWindowsEnvironment &env, TWindowUi &ui, IWindowDialo
     StatusBar1->setObjectName("StatusBar1");
 
     auto *aliasRow = new QHBoxLayout;
-    aliasRow->addWidget(new QLabel(tr8("Alias в BDE:"), central));
+    aliasRow->addWidget(new QLabel(qtText("Alias в BDE:"), central));
     aliasRow->addWidget(AliasBox, 1);
     aliasRow->addWidget(AliasBtn);
     aliasRow->addSpacing(16);
-    aliasRow->addWidget(new QLabel(tr8("Число подключенных блоков:"), central));
+    aliasRow->addWidget(new QLabel(qtText("Число подключенных блоков:"), central));
     aliasRow->addWidget(DBEditBloks);
     auto *findRow = new QHBoxLayout;
-    findRow->addWidget(new QLabel(tr8("Поиск по названию:"), central));
+    findRow->addWidget(new QLabel(qtText("Поиск по названию:"), central));
     findRow->addWidget(EFind, 1);
     auto *layout = new QVBoxLayout(central);
     layout->addLayout(aliasRow);
@@ -109,10 +108,10 @@ TFmPanels::~TFmPanels() {
 }
 
 QAction *TFmPanels::addCommand(const char *name, const char *text, QStyle::StandardPixmap icon) {
-    auto *action = new QAction(style()->standardIcon(icon), tr8(text), this);
+    auto *action = new QAction(style()->standardIcon(icon), qtText(text), this);
     action->setObjectName(name);
-    action->setToolTip(tr8(text));
-    action->setStatusTip(tr8(text));
+    action->setToolTip(qtText(text));
+    action->setStatusTip(qtText(text));
     commands_ << action;
     return action;
 }
@@ -139,12 +138,12 @@ void TFmPanels::buildCommands() {
     connect(about, &QAction::triggered, this, &TFmPanels::N8Click);
     connect(quit, &QAction::triggered, this, &QWidget::close);
 
-    QMenu *commands = menuBar()->addMenu(tr8("Команды"));
+    QMenu *commands = menuBar()->addMenu(qtText("Команды"));
     commands->addActions({refresh, write, save, load, console, panelConsole});
     commands->addSeparator();
     commands->addAction(quit);
-    menuBar()->addMenu(tr8("Справка"))->addAction(about);
-    QToolBar *toolbar = addToolBar(tr8("Команды"));
+    menuBar()->addMenu(qtText("Справка"))->addAction(about);
+    QToolBar *toolbar = addToolBar(qtText("Команды"));
     toolbar->setObjectName("ToolBar1");
     toolbar->setMovable(false);
     toolbar->addActions({refresh, write, save, load, console});
@@ -205,7 +204,7 @@ void TFmPanels::AliasBtnClick() {
         if (dmod_.connect(*alias, login, &error)) break;
         // Without a login to retry, the reason is all the operator can act on.
         if (!loginAsked) return inform(ui_, QString::fromStdString(error));
-        inform(ui_, tr8("Нет соединения с БД. Неправильное имя/пароль"));
+        inform(ui_, qtText("Нет соединения с БД. Неправильное имя/пароль"));
     }
     LoadPanels();
 }
@@ -226,11 +225,11 @@ void TFmPanels::showBlocks() {
 
 void TFmPanels::LoadPanels() {
     if (!openPanels()) {
-        inform(ui_, tr8("Невозможно загрузить список панелей.\nОтсутствует или испорчена таблица контроллеров."));
+        inform(ui_, qtText("Невозможно загрузить список панелей.\nОтсутствует или испорчена таблица контроллеров."));
         return;
     }
     if (model_.rows().empty()) {
-        inform(ui_, tr8("В данной конфигурации отсутствуют панели M50.\n"
+        inform(ui_, qtText("В данной конфигурации отсутствуют панели M50.\n"
                         "Для их добавления воспользуйтесь \"Virurudorizaом\"."));
         return;
     }
@@ -263,7 +262,12 @@ void TFmPanels::beginOperation() {
     ui_.showIndicator();
 }
 
-void TFmPanels::endOperation() {
+// The clean-up of every path: the connection closed (errors ignored), the controls back.
+void TFmPanels::endOperation(shell::EngineContext &ctx, shell::PanelConnection &connection) {
+    try {
+        shell::closeConnection(ctx, connection);
+    } catch (...) {
+    }
     Bttns(true);
     busy_ = false;
 }
@@ -280,15 +284,11 @@ void TFmPanels::FromBDClick() {
             ConfigImage image;
             writeFromDatabase(ctx, connection, dmod_.database(), *panel, image);
         } else {
-            inform(ui_, tr8("Нет связи с панелью"));
+            inform(ui_, qtText("Нет связи с панелью"));
         }
     } catch (...) {
     }
-    try {
-        shell::closeConnection(ctx, connection);
-    } catch (...) {
-    }
-    endOperation();
+    endOperation(ctx, connection);
     try {
         ui_.hideIndicator();
     } catch (...) {
@@ -300,7 +300,7 @@ std::optional<TParameterRequest> TFmPanels::connectionRequest() const {
     const std::optional<int> panel = currentPanel();
     if (!panel) return std::nullopt;
     const TPanelRow &row = model_.rows()[size_t(currentRow())];
-    return TParameterRequest{panel, tr8("Взять из БД (") + row.description + tr8(": Порт") + row.port.toString() + ")",
+    return TParameterRequest{panel, qtText("Взять из БД (") + row.description + qtText(": Порт") + row.port.toString() + ")",
                              true, false};
 }
 
@@ -366,12 +366,8 @@ void TFmPanels::FromFileClick(int tag) {
         if (form && env_.state.operation) saveOrLoad(ctx, connection, tag, file);
     } catch (...) {
     }
-    try {
-        shell::closeConnection(ctx, connection);
-    } catch (...) {
-    }
-    endOperation();
-    if (env_.state.operation) inform(ui_, tr8("Операция завершена"));
+    endOperation(ctx, connection);
+    if (env_.state.operation) inform(ui_, qtText("Операция завершена"));
 }
 
 void TFmPanels::btnZaltorClick() { dialogs_.runSetup(); }

@@ -75,7 +75,7 @@ private:
     bool openConnection(shell::EngineContext &ctx, const console::ConsoleForm &form, const TParameterRequest &request,
                         shell::PanelConnection &connection);
     void beginOperation();
-    void endOperation();
+    void endOperation(shell::EngineContext &ctx, shell::PanelConnection &connection);
     void saveOrLoad(shell::EngineContext &ctx, shell::PanelConnection &connection, int tag, const QString &file);
 
     TWindowsEnvironment env_;

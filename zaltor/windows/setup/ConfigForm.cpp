@@ -19,12 +19,11 @@
 #include "zaltor/console/OperatorCommands.h"
 #include "zaltor/setup/ConnectionFile.h"
 #include "zaltor/setup/SetupCommands.h"
+#include "zaltor/windows/QtText.h"
 
 namespace zaltor::windows {
 
 namespace {
-
-QString qt(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
 
 enum GridColumn { RowNumber, Kind, Host, Address, GridColumns };
 
@@ -129,7 +128,7 @@ QWidget *TConfigForm::buildActions() {
     for (int tag = 0; tag < int(std::size(kCommandNames)); ++tag) {
         const auto command = setup::setupCommandForTag(tag);
         QAction *action =
-            commandBar->addAction(qt(console::commandCaption(*command)), this, [this, tag] { CommandExecute(tag); });
+            commandBar->addAction(qtText(console::commandCaption(*command)), this, [this, tag] { CommandExecute(tag); });
         action->setObjectName(kCommandNames[tag]);
         action->setProperty("Tag", tag);
         commands_.push_back(action);
@@ -181,7 +180,7 @@ QWidget *TConfigForm::buildPane(QPlainTextEdit *&memo, const char *name, const c
 void TConfigForm::refreshGrid() {
     for (int row = 0; row < int(entries_.size()); ++row) {
         const setup::TConnection &entry = entries_[size_t(row)];
-        const QString cells[GridColumns] = {QString::number(row + 1), qt(entry.kindText()),
+        const QString cells[GridColumns] = {QString::number(row + 1), qtText(entry.kindText()),
                                             entry.viaNcx ? QString::fromStdString(entry.host) : QString(),
                                             QString::number(entry.address)};
         QFont font = grdConn->font();
@@ -225,17 +224,17 @@ void TConfigForm::showEntry() {
         veProps->setRowCount(int(rows.size()));
         for (int i = 0; i < int(rows.size()); ++i) {
             const setup::EditorRow &row = rows[size_t(i)];
-            auto *key = new QTableWidgetItem(qt(row.key));
+            auto *key = new QTableWidgetItem(qtText(row.key));
             key->setFlags(key->flags() & ~Qt::ItemIsEditable);
             veProps->setItem(i, 0, key);
-            auto *value = new QTableWidgetItem(qt(row.value));
+            auto *value = new QTableWidgetItem(qtText(row.value));
             const bool editable = !row.readOnly && !entry.connected;
             if (!editable) value->setFlags(value->flags() & ~Qt::ItemIsEditable);
             veProps->setItem(i, 1, value);
             if (!row.pickList.empty() && editable) {
                 auto *pick = new QComboBox(veProps);
-                for (const std::string &choice : row.pickList) pick->addItem(qt(choice));
-                pick->setCurrentText(qt(row.value));
+                for (const std::string &choice : row.pickList) pick->addItem(qtText(choice));
+                pick->setCurrentText(qtText(row.value));
                 connect(pick, &QComboBox::currentTextChanged, this, [value](const QString &text) { value->setText(text); });
                 veProps->setCellWidget(i, 1, pick);
             }

@@ -16,6 +16,7 @@
 #include "zaltor/windows/EventLoopClock.h"
 #include "zaltor/windows/UnblockedCalls.h"
 #include "zaltor/windows/setup/ConfigForm.h"
+#include "zaltor/windows/setup/tests/EditorInput.h"
 
 namespace zaltor::windows {
 namespace {
@@ -34,11 +35,6 @@ struct ConfigFormProcessTest : ::testing::Test {
     setup::LineNumbers lines;
 };
 
-void edit(TConfigForm &form, const char *key, const QString &value) {
-    for (int i = 0; i < form.veProps->rowCount(); ++i)
-        if (form.veProps->item(i, 0)->text() == QString::fromUtf8(key)) form.veProps->item(i, 1)->setText(value);
-}
-
 TEST_F(ConfigFormProcessTest, ALocalAndANetworkEntryConnectedAtOnceBothReachThePanes) {
     ASSERT_EQ(panel.ready().rfind("ready pty ", 0), 0u) << panel.ready();
     ASSERT_EQ(controller.ready().rfind("ready tcp ", 0), 0u) << controller.ready();
@@ -53,17 +49,17 @@ TEST_F(ConfigFormProcessTest, ALocalAndANetworkEntryConnectedAtOnceBothReachTheP
     TConfigForm form(env, ui, nullptr, host.dir() / "zaltor.dat", lines);
 
     form.grdConn->setCurrentCell(0, 0);
-    edit(form, "тип", QString::fromUtf8("локальное"));
-    edit(form, "порт COM", "5");
-    edit(form, "адрес", "5");
+    testing::typeIntoEditor(form, "тип", QString::fromUtf8("локальное"));
+    testing::typeIntoEditor(form, "порт COM", "5");
+    testing::typeIntoEditor(form, "адрес", "5");
     form.ItemConnectExecute();
     ASSERT_TRUE(form.entries()[0].connected) << ::testing::PrintToString(ui.messages);
 
     form.grdConn->setCurrentCell(1, 0);
-    edit(form, "хост", "127.0.0.1");
-    edit(form, "сетевой порт", QString::fromStdString(controller.ready().substr(10)));
-    edit(form, "порт COM", "1");
-    edit(form, "адрес", "6");
+    testing::typeIntoEditor(form, "хост", "127.0.0.1");
+    testing::typeIntoEditor(form, "сетевой порт", QString::fromStdString(controller.ready().substr(10)));
+    testing::typeIntoEditor(form, "порт COM", "1");
+    testing::typeIntoEditor(form, "адрес", "6");
     form.ItemConnectExecute();
     ASSERT_TRUE(form.entries()[1].connected) << ::testing::PrintToString(ui.messages);
     EXPECT_EQ(form.entries()[0].line, 1);

@@ -14,6 +14,7 @@
 #include "zaltor/shell/connect/tests/EngineFixture.h"
 #include "zaltor/shell/connect/tests/ScriptedPanel.h"
 #include "zaltor/windows/setup/ConfigForm.h"
+#include "zaltor/windows/setup/tests/EditorInput.h"
 #include "zaltor/windows/tests/FakeLintraWindows.h"
 
 namespace zaltor::windows {
@@ -44,16 +45,12 @@ struct ConfigFormTest : ::testing::Test {
             if (form.veProps->item(i, 0)->text() == QString::fromUtf8(key)) return form.veProps->item(i, 1)->text();
         return "<none>";
     }
-    static void setEditorValue(TConfigForm &form, const char *key, const QString &value) {
-        for (int i = 0; i < form.veProps->rowCount(); ++i)
-            if (form.veProps->item(i, 0)->text() == QString::fromUtf8(key)) form.veProps->item(i, 1)->setText(value);
-    }
     // A local entry on COM port `port` at address 5, connected through the window.
     void connectLocal(TConfigForm &form, int row, int port) {
         form.grdConn->setCurrentCell(row, 0);
-        setEditorValue(form, "тип", QString::fromUtf8("локальное"));
-        setEditorValue(form, "порт COM", QString::number(port));
-        setEditorValue(form, "адрес", "5");
+        testing::typeIntoEditor(form, "тип", QString::fromUtf8("локальное"));
+        testing::typeIntoEditor(form, "порт COM", QString::number(port));
+        testing::typeIntoEditor(form, "адрес", "5");
         form.ItemConnectExecute();
     }
     QStringList lines(const QPlainTextEdit *memo) const { return memo->toPlainText().split('\n'); }
@@ -81,11 +78,11 @@ TEST_F(ConfigFormTest, EditsReachTheEntryAndTheGridAndTheListOutlivesTheWindow) 
     {
         auto form = open();
         form->grdConn->setCurrentCell(1, 0);
-        setEditorValue(*form, "хост", "ncx-hall");
-        setEditorValue(*form, "адрес", "12");
+        testing::typeIntoEditor(*form, "хост", "ncx-hall");
+        testing::typeIntoEditor(*form, "адрес", "12");
         EXPECT_EQ(cell(*form, 1, 2), "ncx-hall");
         EXPECT_EQ(cell(*form, 1, 3), "12");
-        setEditorValue(*form, "адрес", "zwölf");
+        testing::typeIntoEditor(*form, "адрес", "zwölf");
         EXPECT_EQ(cell(*form, 1, 3), "1") << "an address that is no number becomes 1";
     }
     const auto stored = setup::readConnectionFile(listFile);
