@@ -12,6 +12,8 @@ class TOperationIndicator;
 
 class TWindowUi : public shell::IEngineUi {
 public:
+    using shell::IEngineUi::askYesNo;
+    using shell::IEngineUi::showMessage;
     void showMessage(std::string_view text, std::string_view caption, shell::MessageIcon icon) override;
     bool askYesNo(std::string_view text, std::string_view caption) override;
     void showIndicator() override;

@@ -14,6 +14,8 @@ bool stopSignalled();
 // The batch user interface with the signals turned into an abort.
 class SignalAbortUi final : public IEngineUi {
 public:
+    using IEngineUi::askYesNo;
+    using IEngineUi::showMessage;
     SignalAbortUi(IEngineUi &inner, OperationState &state) : inner_(inner), state_(state) {}
     void showMessage(std::string_view text, std::string_view caption, MessageIcon icon) override {
         inner_.showMessage(text, caption, icon);

@@ -3,10 +3,20 @@
 // standard error (StderrUi). The engine never touches a widget.
 #include <string_view>
 
+#include "zaltor/i18n/NamedText.h"
+
 namespace zaltor::shell {
 
-inline constexpr std::string_view kMessageCaption = "Сообщение";
-inline constexpr std::string_view kErrorCaption = "Ошибка";
+namespace captions {
+inline constexpr std::string_view kTextModule = "Connect";
+#define ZALTOR_CAPTION_TEXTS(X)            \
+    X(SERV_RS_MessageCaption, "Сообщение") \
+    X(SERV_RS_ErrorCaption, "Ошибка")
+ZALTOR_NAMED_TEXTS(ZALTOR_CAPTION_TEXTS)
+}  // namespace captions
+
+inline constexpr const i18n::TNamedText &kMessageCaption = captions::SERV_RS_MessageCaption;
+inline constexpr const i18n::TNamedText &kErrorCaption = captions::SERV_RS_ErrorCaption;
 
 enum class MessageIcon { Information, Error };
 
@@ -23,6 +33,15 @@ public:
     // Lets a nested abort request or a repaint run inside a long operation.
     virtual void processEvents() = 0;
     virtual bool askYesNo(std::string_view text, std::string_view caption) = 0;
+
+    // The same with a caption in its current language. A class that overrides the virtual ones
+    // brings these in with `using`.
+    void showMessage(std::string_view text, const i18n::TNamedText &caption, MessageIcon icon) {
+        showMessage(text, i18n::text(caption), icon);
+    }
+    bool askYesNo(std::string_view text, const i18n::TNamedText &caption) {
+        return askYesNo(text, i18n::text(caption));
+    }
 };
 
 // A progress bar the engine advances: the main window's gauge, or the bar of a connection

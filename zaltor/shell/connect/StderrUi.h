@@ -9,6 +9,8 @@ namespace zaltor::shell {
 
 class StderrUi final : public IEngineUi {
 public:
+    using IEngineUi::askYesNo;
+    using IEngineUi::showMessage;
     // out is standard error in the program; tests pass a string stream.
     StderrUi(std::ostream &out, bool yesNoAnswer);
 

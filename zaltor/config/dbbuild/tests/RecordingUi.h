@@ -12,6 +12,8 @@ namespace zaltor::dbbuild::tests {
 
 class RecordingUi final : public shell::IEngineUi {
   public:
+      using shell::IEngineUi::askYesNo;
+      using shell::IEngineUi::showMessage;
     explicit RecordingUi(shell::OperationState &state, int abortAtBlock = 0)
         : state_(state), abortAtBlock_(abortAtBlock) {}
 

@@ -34,6 +34,8 @@ private:
 
 class RecordingUi final : public shell::IEngineUi {
 public:
+    using shell::IEngineUi::askYesNo;
+    using shell::IEngineUi::showMessage;
     // "Сообщение: text" per message box.
     std::vector<std::string> messages;
     // The status line of every progress call.
