@@ -1,6 +1,7 @@
 #include "platform/Cp1251.h"
 #include "zaltor/config/BlockTypes.h"
 #include "zaltor/config/ConfigFile.h"
+#include "zaltor/config/ConfigFileTexts.h"
 #include "zaltor/config/ConfigFileSchema.h"
 #include "zaltor/config/ConfigValueForms.h"
 
@@ -174,7 +175,7 @@ ConfigFileLoad loadConfigDocument(Txml &xml, RecordBuffer &buffer) {
         const FileTag tag = fileTagOf(xml.tagText());
         // A foreign tag ends the load: nothing after it is read.
         if (tag == kNoTag) {
-            result.stopReason = "Неизвестный тег " + result.lastTag;
+            result.stopReason = i18n::format(configfile_texts::SERV_RS_UnknownTag, {result.lastTag});
             break;
         }
         const AttrList attributes = acceptedAttributes(xml, tag);
@@ -184,7 +185,7 @@ ConfigFileLoad loadConfigDocument(Txml &xml, RecordBuffer &buffer) {
             ++result.elementsSkipped;
         } else if (!buffer.append(*record)) {
             result.ok = false;
-            result.stopReason = "Переполнен буфер конфигурации";
+            result.stopReason = i18n::text(configfile_texts::SERV_RS_BufferFull);
             break;
         } else {
             ++result.recordsBuilt;

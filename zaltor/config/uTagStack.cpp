@@ -2,6 +2,7 @@
 
 #include "platform/Cp1251.h"
 #include "zaltor/config/XmlChars.h"
+#include "zaltor/config/uTagStackTexts.h"
 
 namespace zaltor {
 
@@ -11,23 +12,23 @@ std::string_view trimXml(std::string_view text) {
     return text;
 }
 
-bool TtagStack::fail(std::string_view message, std::string_view tag) {
+bool TtagStack::fail(const i18n::TNamedText &message, std::string_view tag) {
     failed_ = true;
-    errorText_ = std::string(message) + tessel::cp1251ToUtf8(tag);
+    errorText_ = i18n::format(message, {tessel::cp1251ToUtf8(tag)});
     return false;
 }
 
 bool TtagStack::push(std::string_view tag) {
-    if (tags_.size() >= kMaxDepth) return fail("Превышен лимит вложенности тегов", {});
+    if (tags_.size() >= kMaxDepth) return fail(utagstack_texts::TAG_RS_TooDeep, {});
     tags_.emplace_back(tag);
     return true;
 }
 
 bool TtagStack::pop(std::string_view closingTag) {
-    if (tags_.empty()) return fail("Попытка закрыть неоткрытый тег ", closingTag);
+    if (tags_.empty()) return fail(utagstack_texts::TAG_RS_CloseUnopened, closingTag);
     std::string expected = tags_.back();
-    expected.insert(expected.empty() ? 0 : 1, "/");
-    if (expected != closingTag) return fail("Неправильное закрытие тега, ожидается ", expected);
+    expected.insert(expected.empty() ? 0 : 1, 1, '/');
+    if (expected != closingTag) return fail(utagstack_texts::TAG_RS_WrongClose, expected);
     tags_.pop_back();
     return true;
 }
@@ -36,7 +37,7 @@ bool TtagStack::process(std::string_view tag) {
     if (tag.size() >= 2 && tag[1] == '/') return pop(tag);
     const bool declaration = tag.starts_with("<?");
     const bool endsWithQuestion = tag.size() >= 2 && tag[tag.size() - 2] == '?';
-    if (declaration != endsWithQuestion) return fail("Нестандартный тег: ", tag);
+    if (declaration != endsWithQuestion) return fail(utagstack_texts::TAG_RS_Nonstandard, tag);
     if (declaration || tag.ends_with("/>")) return true;
     return push(tag);
 }

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "zaltor/i18n/NamedText.h"
+
 namespace zaltor {
 
 class TtagStack {
@@ -26,7 +28,8 @@ public:
     const std::string &errorText() const { return errorText_; }
 
 private:
-    bool fail(std::string_view message, std::string_view tag);
+    // The message in its current language with the tag (document bytes) in place of its %1.
+    bool fail(const i18n::TNamedText &message, std::string_view tag);
 
     std::vector<std::string> tags_;
     bool failed_ = false;

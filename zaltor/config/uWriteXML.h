@@ -3,6 +3,7 @@
 // wrote: no declaration, line break or indentation. The first failure sets failed() and
 // errorText() (UTF-8); every later operation then does nothing.
 #include "zaltor/config/uTagStack.h"
+#include "zaltor/i18n/NamedText.h"
 
 #include <cstdio>
 #include <string>
@@ -35,6 +36,8 @@ public:
 private:
     bool usable(bool needTag);
     void fail(std::string text);
+    // The named text in its current language, with the tag (UTF-8) where it has a place for one.
+    void fail(const i18n::TNamedText &named, std::string_view tag = {});
     bool write(std::string_view bytes);
 
     std::FILE *file_ = nullptr;

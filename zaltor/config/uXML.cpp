@@ -2,6 +2,7 @@
 
 #include "platform/Cp1251.h"
 #include "zaltor/config/XmlChars.h"
+#include "zaltor/config/uXMLTexts.h"
 
 #include <fstream>
 #include <sstream>
@@ -10,12 +11,16 @@ namespace zaltor {
 namespace {
 
 using namespace xmlchars;
+using namespace uxml_texts;
 
 struct XmlFailure {
     std::string text;
 };
 
 [[noreturn]] void fail(std::string text) { throw XmlFailure{std::move(text)}; }
+[[noreturn]] void fail(const i18n::TNamedText &named, std::initializer_list<std::string_view> args = {}) {
+    fail(i18n::format(named, args));
+}
 
 std::string utf(std::string_view bytes) { return tessel::cp1251ToUtf8(bytes); }
 std::string utf(int c) { return c < 0 ? std::string() : utf(std::string(1, static_cast<char>(c))); }
@@ -52,13 +57,13 @@ bool Txml::start(std::unique_ptr<std::istream> in, const std::string &name) {
     position_ = 0;
     stack_ = TtagStack();
     try {
-        if (!*in_) fail("Ошибка открытия файла " + name);
+        if (!*in_) fail(XML_RS_FileOpen, {name});
         try {
             readText();
         } catch (const XmlFailure &) {
-            fail("Ошибка чтения символов до первого тега.");
+            fail(XML_RS_ReadBeforeFirstTag);
         }
-        if (!trimXml(text_).empty()) fail("Обнаружены непробельные символы до первого тега.");
+        if (!trimXml(text_).empty()) fail(XML_RS_TextBeforeFirstTag);
         return true;
     } catch (XmlFailure &f) {
         record(std::move(f.text));
@@ -71,7 +76,7 @@ bool Txml::start(std::unique_ptr<std::istream> in, const std::string &name) {
 int Txml::readByte() {
     const int c = in_->get();
     if (c == std::char_traits<char>::eof()) {
-        if (in_->bad()) fail("Ошибка чтения файла");
+        if (in_->bad()) fail(XML_RS_FileRead);
         atEnd_ = true;
         return -1;
     }
@@ -82,9 +87,9 @@ int Txml::readByte() {
 std::string Txml::readEntity() {
     std::string entity = "&";
     while (entity.back() != ';') {
-        if (entity.size() >= kMaxEntity) fail("Неожиданный &-символ " + utf(entity));
+        if (entity.size() >= kMaxEntity) fail(XML_RS_UnexpectedEntity, {utf(entity)});
         const int c = readByte();
-        if (c < 0) fail("Не завершен &-символ");
+        if (c < 0) fail(XML_RS_UnfinishedEntity);
         entity += static_cast<char>(c);
     }
     if (entity == "&amp;") return "&";
@@ -92,14 +97,14 @@ std::string Txml::readEntity() {
     if (entity == "&gt;") return ">";
     if (entity == "&lt;") return "<";
     if (entity == "&apos;") return "'";
-    fail("Неожиданный &-символ " + utf(entity));
+    fail(XML_RS_UnexpectedEntity, {utf(entity)});
 }
 
 void Txml::skipComment() {
     int c;
     do {
         c = readByte();
-        if (c < 0) fail("Не закрыт комментарий.");
+        if (c < 0) fail(XML_RS_UnclosedComment);
     } while (c != '>');
 }
 
@@ -108,7 +113,7 @@ void Txml::readText() {
     for (;;) {
         const int c = readByte();
         if (c < 0) return;
-        if (c == '"' || c == '\'' || c == '>') fail("Неожиданный символ " + utf(c));
+        if (c == '"' || c == '\'' || c == '>') fail(XML_RS_UnexpectedChar, {utf(c)});
         if (c == '&') {
             text_ += readEntity();
         } else if (c == '<') {
@@ -130,12 +135,11 @@ bool Txml::readTag() {
     if (atEnd_ && !tagPending_) return false;
     try {
         if (failed_) fail(errorText_);
-        if (!open_) fail("Попытка прочитать тег для не открытого документа.");
-        if (attributesPending_)
-            fail("Попытка прочитать тег, но не все параметры предыдущего тега были считаны");
+        if (!open_) fail(XML_RS_ReadTagNotOpen);
+        if (attributesPending_) fail(XML_RS_AttributesLeft);
         cursor_ = 0;
         attributes_.clear();
-        tagText_ = "<";
+        tagText_.assign(1, '<');
         tagPending_ = false;
         int c = nextChar_;
         if (c == '?' || c == '/') {
@@ -156,12 +160,12 @@ bool Txml::readTag() {
 
 // The tag name from its first byte c, then its attributes, up to and including the final '>'.
 void Txml::readName(int c) {
-    if (c < 0) fail("Неожиданный конец файла");
-    if (!isNameStart(c)) fail("Неожиданный первый символ имени тега " + utf(c));
+    if (c < 0) fail(XML_RS_UnexpectedEnd);
+    if (!isNameStart(c)) fail(XML_RS_UnexpectedTagNameStart, {utf(c)});
     tagText_ += static_cast<char>(c);
     for (;;) {
         c = readByte();
-        if (c < 0) fail("Неожиданный конец файла");
+        if (c < 0) fail(XML_RS_UnexpectedEnd);
         if (isNameChar(c)) {
             tagText_ += static_cast<char>(c);
         } else if (c == '>' || isNameEnd(c)) {
@@ -169,10 +173,10 @@ void Txml::readName(int c) {
         } else if (c == '/' || c == '?') {
             tagText_ += static_cast<char>(c);
             c = readByte();
-            if (c != '>') fail("Ожидается > после " + utf(tagText_));
+            if (c != '>') fail(XML_RS_GreaterExpected, {utf(tagText_)});
             break;
         } else {
-            fail("Неожиданный символ в имени тега: " + utf(tagText_));
+            fail(XML_RS_UnexpectedTagNameChar, {utf(tagText_)});
         }
     }
     if (c != '>') readAttributes();
@@ -190,64 +194,59 @@ int Txml::skipSpaces(int c, const std::string &eofMessage) {
 // Attributes after the space that ended the name, up to the end of the tag; a closing '/' or
 // '?' is appended to the tag text, the final '>' is not.
 void Txml::readAttributes() {
-    if (tagText_[1] == '/') fail("Не должно быть атрибутов у закрывающего тега " + utf(tagText_));
-    int c = skipSpaces(readByte(), "Ожидаются атрибуты тега " + utf(tagText_));
+    if (tagText_[1] == '/') fail(XML_RS_ClosingTagAttributes, {utf(tagText_)});
+    int c = skipSpaces(readByte(), i18n::format(XML_RS_AttributesExpected, {utf(tagText_)}));
     for (;;) {
         c = readAttribute(c);
-        if (c < 0) fail("Не закрыт тег " + utf(tagText_));
+        if (c < 0) fail(XML_RS_UnclosedTag, {utf(tagText_)});
         if (c == '>') return;
         if (c == '/' || c == '?') {
             tagText_ += static_cast<char>(c);
-            if (readByte() != '>') fail("Ожидается > после " + utf(tagText_));
+            if (readByte() != '>') fail(XML_RS_GreaterExpected, {utf(tagText_)});
             return;
         }
-        c = skipSpaces(c, "Не закрыт тег " + utf(tagText_));
+        c = skipSpaces(c, i18n::format(XML_RS_UnclosedTag, {utf(tagText_)}));
     }
 }
 
 // One attribute from the first byte c of its name; answers the byte after its closing quote.
 int Txml::readAttribute(int c) {
-    if (!isNameStart(c)) fail("Неожиданный первый символ имени атрибута " + utf(c));
+    if (!isNameStart(c)) fail(XML_RS_UnexpectedAttrNameStart, {utf(c)});
     std::string name(1, static_cast<char>(c));
-    const std::string unfinished = " тега " + utf(tagText_);
+    const std::string tag = utf(tagText_);
     for (;;) {
         c = readByte();
-        if (c < 0) fail("Незавершенный атрибут " + utf(name) + unfinished);
+        if (c < 0) fail(XML_RS_UnfinishedAttribute, {utf(name), tag});
         if (isSpace(c) || c == '=') break;
-        if (!isNameChar(c)) fail("Неожиданный символ в имени атрибута " + utf(name) + utf(c));
+        if (!isNameChar(c)) fail(XML_RS_UnexpectedAttrNameChar, {utf(name), utf(c)});
         name += static_cast<char>(c);
     }
-    c = skipSpaces(c, "Незавершенный атрибут " + utf(name) + unfinished);
-    if (c != '=') fail("Ожидается = в атрибуте " + utf(name) + unfinished);
-    c = skipSpaces(readByte(), "Не указано значение атрибута " + utf(name) + unfinished);
-    if (c != '"' && c != '\'')
-        fail("Значение атрибута " + utf(name) + unfinished +
-             " должно быть заключено в одинарные или двойные кавычки.");
+    c = skipSpaces(c, i18n::format(XML_RS_UnfinishedAttribute, {utf(name), tag}));
+    if (c != '=') fail(XML_RS_EqualsExpected, {utf(name), tag});
+    c = skipSpaces(readByte(), i18n::format(XML_RS_NoAttributeValue, {utf(name), tag}));
+    if (c != '"' && c != '\'') fail(XML_RS_AttributeQuotes, {utf(name), tag});
     const int quote = c;
     std::string value;
     for (;;) {
         c = readByte();
-        if (c < 0)
-            fail("Ожидается " + utf(quote) + " в качестве завершающей кавычки атрибута тега " +
-                 utf(tagText_));
+        if (c < 0) fail(XML_RS_ClosingQuoteExpected, {utf(quote), tag});
         if (c == quote) break;
         if (c == '&') {
             value += readEntity();
         } else if (c == '"' || c == '\'' || c == '<' || c == '>') {
-            fail("Неожиданный символ в тексте атрибута " + utf(name));
+            fail(XML_RS_UnexpectedAttrTextChar, {utf(name)});
         } else {
             value += static_cast<char>(c);
         }
     }
-    if (attributes_.size() >= kMaxAttributes) fail("Превышен лимит на количество атрибутов тега.");
+    if (attributes_.size() >= kMaxAttributes) fail(XML_RS_TooManyAttributes);
     attributes_.emplace_back(std::move(name), std::move(value));
     return readByte();
 }
 
 bool Txml::readAttribute() {
     if (!attributesPending_) {
-        record("Попытка чтения атрибута без предварительного чтения тега. Т.е. сначала надо "
-               "прочитать тег.");
+        record(std::string(i18n::text(XML_RS_AttributeBeforeTag)));
         return false;
     }
     if (cursor_ >= attributes_.size()) {
@@ -262,9 +261,9 @@ bool Txml::readAttribute() {
 
 void Txml::close() {
     if (!open_) {
-        record("Попытка закрыть не открытый документ");
+        record(std::string(i18n::text(XML_RS_CloseNotOpen)));
     } else if (const std::string path = stack_.path(); !path.empty()) {
-        record("Не закрыты теги: " + utf(path));
+        record(i18n::format(XML_RS_UnclosedTags, {utf(path)}));
     }
     in_.reset();
     open_ = false;

@@ -1,5 +1,7 @@
 #include "zaltor/console/ConsoleSession.h"
 
+#include "zaltor/console/ConsoleTexts.h"
+
 namespace zaltor::console {
 
 void ConsoleSession::show(std::optional<int> panelNumber) {
@@ -30,7 +32,7 @@ OpenedConnection ConsoleSession::open(const ConsoleForm &form) {
 
 void ConsoleSession::connect(const ConsoleForm &form) {
     if (open_.connected) return;
-    view_.note("=> установить связь");
+    view_.note(i18n::text(texts::CHOIS_ConnectEcho));
     view_.setDialogButtonsEnabled(false);
     try {
         open_ = open(form);
@@ -38,14 +40,14 @@ void ConsoleSession::connect(const ConsoleForm &form) {
         open_.connected = false;
     }
     if (open_.connected) {
-        view_.note("Связь установлена");
-        view_.showMessage("Связь установлена!");
+        view_.note(i18n::text(texts::CHOIS_Connected));
+        view_.showMessage(i18n::text(texts::CHOIS_ConnectedMessage));
     } else {
         // A panel that was not found leaves its line open; close it now so that a second
         // attempt does not find the line busy.
         closeQuietly();
-        view_.note("Нет связи");
-        view_.showMessage("Нет связи!");
+        view_.note(i18n::text(texts::CHOIS_NotConnected));
+        view_.showMessage(i18n::text(texts::CHOIS_NotConnectedMessage));
     }
     view_.resetProgress();
     view_.setDialogButtonsEnabled(true);
@@ -63,9 +65,9 @@ void ConsoleSession::closeQuietly() {
 }
 
 void ConsoleSession::disconnect() {
-    view_.note("=> Завершить связь");
+    view_.note(i18n::text(texts::CHOIS_DisconnectEcho));
     closeQuietly();
-    view_.note("связь завершена");
+    view_.note(i18n::text(texts::CHOIS_Disconnected));
 }
 
 void ConsoleSession::closeWindow() {

@@ -6,16 +6,19 @@
 #include <utility>
 
 #include "zaltor/console/DecodeResult.h"
+#include "zaltor/console/DecoderTexts.h"
 #include "zaltor/console/NumberForms.h"
 
 namespace zaltor::console {
 namespace {
 
-constexpr std::array<std::pair<uint16_t, std::string_view>, 4> kKnownEvents = {{
-    {100, "Сетевой контроллер: ОК"},
-    {101, "Сетевой контроллер: связь потеряна"},
-    {102, "Сетевой контроллер: связь восстановлена"},
-    {104, "Сетевой контроллер: опрос завершен"},
+using namespace decoder_texts;
+
+constexpr std::array<std::pair<uint16_t, const i18n::TNamedText *>, 4> kKnownEvents = {{
+    {100, &DECIF_NetOk},
+    {101, &DECIF_NetLinkLost},
+    {102, &DECIF_NetLinkRestored},
+    {104, &DECIF_NetPollingDone},
 }};
 
 }  // namespace
@@ -25,13 +28,13 @@ int DecodeNetControllerMessage(uint16_t code, std::span<const uint8_t> data, std
     if (data.data() == nullptr && length != 0) return kNoDescription;
     for (const auto &[known, knownText] : kKnownEvents) {
         if (known == code) {
-            text = knownText;
+            text = i18n::text(*knownText);
             return kDecoded;
         }
     }
-    std::string described = "Сетевой контроллер: событие " + hex2(code) + ":";
-    for (uint8_t byte : data.first(std::min(length, data.size()))) described += " " + hex2(byte);
-    text = std::move(described);
+    std::string bytes;
+    for (uint8_t byte : data.first(std::min(length, data.size()))) bytes += " " + hex2(byte);
+    text = i18n::format(DECIF_NetEvent, {hex2(code), bytes});
     return kDecoded;
 }
 

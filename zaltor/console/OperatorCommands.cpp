@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "zaltor/console/ConsoleTexts.h"
+
 namespace zaltor::console {
 namespace {
 
@@ -16,20 +18,20 @@ constexpr uint16_t kStopAlarm = 105;
 
 struct CommandRow {
     OperatorCommand command;
-    std::string_view caption;
+    const i18n::TNamedText *caption;
     bool takesZone;
     int consoleTag;  // 0: no console button
 };
 
 constexpr std::array<CommandRow, 8> kCommands = {{
-    {OperatorCommand::StartPolling, "Восстановить опрос", false, 100},
-    {OperatorCommand::StopPolling, "Остановить опрос", false, 200},
-    {OperatorCommand::SetTime, "Установить время", false, 300},
-    {OperatorCommand::ZoneInfo, "Инф. о зоне", true, 500},
-    {OperatorCommand::GuardOn, "Поставить на охр.", true, 600},
-    {OperatorCommand::GuardOff, "Снять с охраны", true, 700},
-    {OperatorCommand::StopAlarm, "Снять тревогу", false, 800},
-    {OperatorCommand::ResetBuffer, "Сброс буфера", false, 0},
+    {OperatorCommand::StartPolling, &texts::CHOIS_StartPolling, false, 100},
+    {OperatorCommand::StopPolling, &texts::CHOIS_StopPolling, false, 200},
+    {OperatorCommand::SetTime, &texts::CHOIS_SetTime, false, 300},
+    {OperatorCommand::ZoneInfo, &texts::CHOIS_ZoneInfo, true, 500},
+    {OperatorCommand::GuardOn, &texts::CHOIS_GuardOn, true, 600},
+    {OperatorCommand::GuardOff, &texts::CHOIS_GuardOff, true, 700},
+    {OperatorCommand::StopAlarm, &texts::CHOIS_StopAlarm, false, 800},
+    {OperatorCommand::ResetBuffer, &texts::CHOIS_ResetBuffer, false, 0},
 }};
 
 const CommandRow &rowOf(OperatorCommand command) {
@@ -52,7 +54,9 @@ LibraryCall panelCall(uint16_t command, std::vector<uint8_t> parameters) {
 
 }  // namespace
 
-std::string_view commandCaption(OperatorCommand command) { return rowOf(command).caption; }
+std::string_view commandCaption(OperatorCommand command) {
+    return i18n::text(*rowOf(command).caption);
+}
 
 bool commandTakesZone(OperatorCommand command) { return rowOf(command).takesZone; }
 
@@ -78,9 +82,9 @@ std::vector<LibraryCall> commandCalls(OperatorCommand command, uint8_t zone, con
 }
 
 std::string consoleEcho(OperatorCommand command, std::string_view zoneText) {
-    std::string echo = "=> " + std::string(commandCaption(command));
-    if (commandTakesZone(command)) echo += " - зона " + std::string(zoneText);
-    return echo;
+    if (commandTakesZone(command))
+        return i18n::format(texts::CHOIS_ZoneCommandEcho, {commandCaption(command), zoneText});
+    return i18n::format(texts::CHOIS_CommandEcho, {commandCaption(command)});
 }
 
 std::optional<OperatorCommand> consoleCommandForTag(int tag) {

@@ -32,6 +32,7 @@ struct LibraryCall {
 
 inline constexpr std::size_t kLineCommandBufferBytes = 12;
 
+// The caption in the current language; the view stays valid for the life of the process.
 std::string_view commandCaption(OperatorCommand command);
 bool commandTakesZone(OperatorCommand command);
 // The calls in order; zone is the zone field's position, now the PC's local time.
@@ -39,7 +40,8 @@ std::vector<LibraryCall> commandCalls(OperatorCommand command, uint8_t zone, con
 // Month, day, hour, minute and the year's last two digits, each as two BCD digits.
 std::vector<uint8_t> clockParameters(const std::tm &now);
 
-// The console's echo: "=> " + caption, and for a zone command " - зона " + the zone field's text.
+// The console's echo: "=> " + caption, and for a zone command " - зона " + the zone field's text
+// (the texts CHOIS_CommandEcho and CHOIS_ZoneCommandEcho).
 std::string consoleEcho(OperatorCommand command, std::string_view zoneText);
 // The console dispatches its buttons by Tag (100 .. 800); none for a Tag without a command.
 std::optional<OperatorCommand> consoleCommandForTag(int tag);

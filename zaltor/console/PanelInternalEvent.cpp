@@ -3,45 +3,48 @@
 #include <array>
 #include <string_view>
 
+#include "zaltor/console/DecoderTexts.h"
 #include "zaltor/console/NumberForms.h"
 
 namespace zaltor::console {
 namespace {
 
+using namespace decoder_texts;
+
 // Row i is event type i; "{1}" and "{2}" stand for the first and second parameter in decimal.
-constexpr std::array<std::string_view, 32> kEventTexts = {
-    "КЗ линии",
-    "восстановление линии",
-    "тревога в зоне {1}",
-    "изменение пароля(карты) {1}",
-    "установка зоны {1} на охрану, пользователь {2}",
-    "снятие зоны {1} с охраны, пользователь {2}",
-    "постановка группы {1} из меню, пользователь {2}",
-    "установка времени, пользователь {2}",
-    "постановка группы по ключу, пользователь {2}",
-    "снятие группы по ключу, пользователь {2}",
-    "снятие группы {1} из меню, пользователь {2}",
-    "изменение конфигурации системы, пользователь {2}",
-    "отключение тревоги, пользователь {2}",
-    "удаление пользователя {1}",
-    "обрыв блока {2}для шлейфа {1}",
-    "КЗ шлейфа {1}",
-    "обрыв шлейфа {1}",
-    "Выкл. канала управления {1}",
-    "Вкл. канала управления {1}",
-    "пожар в зоне {1}",
-    "тв. извещатель {1}",
-    "зарядка блока питания {2}",
-    "отсутствие 220 В - блок {2}",
-    "отключение блока питания {2}",
-    "неисправность блока питания {2}",
-    "восстановление связи с блоком",
-    "постановка зоны на контроль",
-    "снятие зоны с контроля",
-    "предупреждение о пожаре",
-    "очистка очереди",
-    "вскрытие блока",
-    "предупреждение о тревоге",
+constexpr std::array<const i18n::TNamedText *, 32> kEventTexts = {
+    &DECIF_EvLineShort,
+    &DECIF_EvLineRestored,
+    &DECIF_EvZoneAlarm,
+    &DECIF_EvKeyChanged,
+    &DECIF_EvZoneArmed,
+    &DECIF_EvZoneDisarmed,
+    &DECIF_EvGroupArmedMenu,
+    &DECIF_EvTimeSet,
+    &DECIF_EvGroupArmedKey,
+    &DECIF_EvGroupDisarmedKey,
+    &DECIF_EvGroupDisarmedMenu,
+    &DECIF_EvConfigChanged,
+    &DECIF_EvAlarmOff,
+    &DECIF_EvUserDeleted,
+    &DECIF_EvBlockBreak,
+    &DECIF_EvLoopShort,
+    &DECIF_EvLoopBreak,
+    &DECIF_EvChannelOff,
+    &DECIF_EvChannelOn,
+    &DECIF_EvZoneFire,
+    &DECIF_EvDetector,
+    &DECIF_EvPowerCharging,
+    &DECIF_EvNoMains,
+    &DECIF_EvPowerOff,
+    &DECIF_EvPowerFault,
+    &DECIF_EvBlockLinkRestored,
+    &DECIF_EvZoneMonitored,
+    &DECIF_EvZoneUnmonitored,
+    &DECIF_EvFireWarning,
+    &DECIF_EvQueueCleared,
+    &DECIF_EvBlockOpened,
+    &DECIF_EvAlarmWarning,
 };
 
 std::string fillParameters(std::string_view pattern, uint8_t first, uint8_t second) {
@@ -65,12 +68,11 @@ std::string fillParameters(std::string_view pattern, uint8_t first, uint8_t seco
 std::string describeInternalEvent(std::span<const uint8_t, kInternalEventBytes> event) {
     const uint8_t type = event[0];
     const unsigned number = event[7] * 256u + event[8];
-    std::string text = "Внутреннее событие охранного пульта " + decimal(number) + ":\r\n ";
-    if (type < kEventTexts.size())
-        text += fillParameters(kEventTexts[type], event[1], event[2]);
-    else
-        text += "код " + hex2(type) + "h";
-    return text;
+    const std::string described =
+        type < kEventTexts.size()
+            ? fillParameters(i18n::text(*kEventTexts[type]), event[1], event[2])
+            : i18n::format(DECIF_InternalEventCode, {hex2(type)});
+    return i18n::format(DECIF_InternalEvent, {decimal(number), described});
 }
 
 }  // namespace zaltor::console

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "zaltor/console/DecodeResult.h"
+#include "zaltor/console/DecoderTexts.h"
 #include "zaltor/console/NumberForms.h"
 #include "zaltor/console/PanelInternalEvent.h"
 #include "zaltor/console/PanelZoneInfo.h"
@@ -15,66 +16,60 @@
 namespace zaltor::console {
 namespace {
 
+using namespace decoder_texts;
+
 using Data = std::span<const uint8_t>;
 // nullopt: a sub-kind without a text; the caller's text stays as it was.
 using Text = std::optional<std::string>;
 
-constexpr std::string_view kCrLf = "\r\n";
-
 Text errorAnswer(Data d, std::size_t) {
-    static constexpr std::array<std::string_view, 4> kKnownErrors = {
-        "Ошибка в принятом сообщении. 1 -несовпадение контрольной суммы",
-        "Ошибка в принятом сообщении. 2 -неверный параметр в команде",
-        "Ошибка в принятом сообщении. 3 -неизвестная команда",
-        "Ошибка в принятом сообщении. 4 -невозможно выполнить операцию в данный момент",
+    static constexpr std::array<const i18n::TNamedText *, 4> kKnownErrors = {
+        &DECIF_ErrorChecksum,
+        &DECIF_ErrorParameter,
+        &DECIF_ErrorUnknownCommand,
+        &DECIF_ErrorNotNow,
     };
     const uint8_t error = d[0];
-    if (error >= 1 && error <= kKnownErrors.size()) return std::string(kKnownErrors[error - 1]);
-    return "03h Ошибка в принятом сообщении: " + hex2(error) + "h";
+    if (error >= 1 && error <= kKnownErrors.size())
+        return std::string(i18n::text(*kKnownErrors[error - 1]));
+    return i18n::format(DECIF_ErrorOther, {hex2(error)});
 }
 
 Text clockAnswer(Data d, std::size_t) {
     const auto bcd = [&](std::size_t i) { return twoDigits(fromBcd(d[i])); };
-    return "Возвращение времени: " + bcd(1) + "." + bcd(2) + "-" + bcd(3) + ":" + bcd(4);
+    return i18n::format(DECIF_Clock, {bcd(1), bcd(2), bcd(3), bcd(4)});
 }
 
 Text keyCode(Data d, std::size_t) {
     switch (d[0]) {
-        case 0: return "Код пароля " + hex2(fromBcd(d[1])) + hex2(fromBcd(d[2])) + "h";
-        case 1: return "Код карты " + hex2(d[1]) + hex2(d[2]) + hex2(d[3]) + hex2(d[4]) + "h";
+        case 0:
+            return i18n::format(DECIF_PasswordCode, {hex2(fromBcd(d[1])) + hex2(fromBcd(d[2]))});
+        case 1:
+            return i18n::format(DECIF_CardCode,
+                                {hex2(d[1]) + hex2(d[2]) + hex2(d[3]) + hex2(d[4])});
         default: return std::nullopt;
     }
 }
 
 Text keyIndex(Data d, std::size_t) {
     switch (d[0]) {
-        case 0: return "байт индекса пароля " + hex2(d[1]) + "h";
-        case 1: return "байт индекса карты " + hex2(d[1]) + "h";
+        case 0: return i18n::format(DECIF_PasswordIndex, {hex2(d[1])});
+        case 1: return i18n::format(DECIF_CardIndex, {hex2(d[1])});
         default: return std::nullopt;
     }
 }
 
 Text controllerState(Data d, std::size_t) {
-    std::string text = "Состояние контроллера:";
-    text += kCrLf;
-    text += "  количество зон в системе " + decimal(d[1]);
-    text += kCrLf;
-    text += "  длительность включения сирены " + decimal(d[2]) + " мин.";
-    text += kCrLf;
-    text += "  длительность задержки при постановки " + decimal(d[5]) + " мин.";
-    text += kCrLf;
-    text += "  длительность задержки при срабатывании " + decimal(d[6]) + " мин.";
-    return text;
+    return i18n::format(DECIF_ControllerState,
+                        {decimal(d[1]), decimal(d[2]), decimal(d[5]), decimal(d[6])});
 }
 
 Text zoneInfo(Data d, std::size_t) { return describeZoneInfo(d.first<kZoneInfoBytes>()); }
 
 Text sectionSetting(Data d, std::size_t) {
-    std::string text = "Настройка раздела пульта " + decimal(d[0]);
-    text += kCrLf;
-    text += "  посылка " + decimal(d[1]) + ":" + " ";
-    for (uint8_t mask : d.subspan(2, 8)) text += " " + hex2(mask);
-    return text;
+    std::string masks;
+    for (uint8_t mask : d.subspan(2, 8)) masks += " " + hex2(mask);
+    return i18n::format(DECIF_SectionSetting, {decimal(d[0]), decimal(d[1]), masks});
 }
 
 Text internalEvent(Data d, std::size_t) {
@@ -82,49 +77,42 @@ Text internalEvent(Data d, std::size_t) {
 }
 
 Text blockAddress(Data d, std::size_t) {
-    std::string text = "Получить адрес блока по порядковому номеру опроса блока";
-    text += kCrLf;
-    text += "  номер блока " + decimal(d[0]);
-    text += kCrLf;
-    text += "  адрес " + hex2(d[1]) + hex2(d[2]) + "h";
-    text += kCrLf;
-    text += "  тип адресного блока " + decimal(d[3]);
-    return text;
+    return i18n::format(DECIF_BlockAddress,
+                        {decimal(d[0]), hex2(d[1]) + hex2(d[2]), decimal(d[3])});
 }
 
 Text lastPolledZone(Data d, std::size_t) {
-    return "Получить номер последней опрашиваемой зоны " + decimal(d[0]);
+    return i18n::format(DECIF_LastPolledZone, {decimal(d[0])});
 }
 
 Text channelSensors(Data d, std::size_t) {
-    return "Группа датчиков для канала управления: " + zoneList(d.first(9));
+    return i18n::format(DECIF_ChannelSensors, {zoneList(d.first(9))});
 }
 
 Text extraChannels(Data d, std::size_t) {
-    return "Дополнительные каналы управления" + zoneList(d.first(5));
+    return i18n::format(DECIF_ExtraChannels, {zoneList(d.first(5))});
 }
 
 Text zoneDelay(Data d, std::size_t) {
-    const std::string zone = "Зона " + decimal(d[1]);
     switch (d[0]) {
-        case 0: return zone + ". отложенная постановка(с): " + decimal(d[2]);
-        case 1: return zone + ". отложенное срабатывание(с): " + decimal(d[2]);
+        case 0: return i18n::format(DECIF_ZoneArmDelay, {decimal(d[1]), decimal(d[2])});
+        case 1: return i18n::format(DECIF_ZoneAlarmDelay, {decimal(d[1]), decimal(d[2])});
         default: return std::nullopt;
     }
 }
 
 Text groupZones(Data d, std::size_t) {
-    return "Зоны принадлежащие группе " + decimal(d[0]) + ": " + zoneList(d.subspan(1, 8));
+    return i18n::format(DECIF_GroupZones, {decimal(d[0]), zoneList(d.subspan(1, 8))});
 }
 
 Text groupChannels(Data d, std::size_t) {
-    return "Каналы принадлежащие группе " + decimal(d[0]) + ": " + zoneList(d.subspan(1, 4));
+    return i18n::format(DECIF_GroupChannels, {decimal(d[0]), zoneList(d.subspan(1, 4))});
 }
 
 Text version(Data d, std::size_t length) {
     constexpr std::size_t kMaxVersionBytes = 12;
     const std::size_t shown = std::min({length, d.size(), kMaxVersionBytes});
-    return "Версия: `" + versionText(d.first(shown)) + "`";
+    return i18n::format(DECIF_Version, {versionText(d.first(shown))});
 }
 
 struct PanelCode {

@@ -23,6 +23,10 @@ struct DbError {
     QString text;
 };
 
+QString qtFormat(const i18n::TNamedText &named, std::initializer_list<std::string_view> args) {
+    return QString::fromStdString(i18n::format(named, args));
+}
+
 QSqlQuery prepared(const QSqlDatabase &db, const char *text) {
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -35,13 +39,11 @@ void execute(QSqlQuery &query) {
 }
 
 int64_t integerField(const QSqlQuery &row, const QString &column) {
-    if (row.record().indexOf(column) < 0)
-        throw DbError{QStringLiteral("Поле %1 не найдено").arg(column)};
+    const std::string name = column.toStdString();
+    if (row.record().indexOf(column) < 0) throw DbError{qtFormat(texts::SERV_RS_FieldMissing, {name})};
     const QVariant value = row.value(column);
     const auto n = integerOrZero(value);
-    if (!n)
-        throw DbError{
-            QStringLiteral("Поле %1: '%2' не является целым числом").arg(column, value.toString())};
+    if (!n) throw DbError{qtFormat(texts::SERV_RS_FieldNotInteger, {name, value.toString().toStdString()})};
     return *n;
 }
 
@@ -166,7 +168,7 @@ BuildResult buildFromDatabase(const QSqlDatabase &db, int panel, ConfigImage &im
         execute(blocks);
         for (int position = 1; blocks.next(); ++position) {
             if (!state.operation) return {BuildStatus::kStopped, {}};
-            ui.progress(position, kBlockProgressText);
+            ui.progress(position, i18n::text(texts::SERV_RS_ReadingBlockInfo));
             builder.addBlock(blocks);
         }
         if (blocks.lastError().isValid()) throw DbError{blocks.lastError().text()};

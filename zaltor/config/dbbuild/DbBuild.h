@@ -2,6 +2,7 @@
 // One panel's configuration image built from the site database: its blocks in poll order with
 // their zones and control channels, its users' cards and passwords, its section memberships.
 #include "zaltor/config/ConfigImage.h"
+#include "zaltor/config/dbbuild/DbBuildTexts.h"
 #include "zaltor/shell/connect/EngineUi.h"
 #include "zaltor/shell/connect/OperationState.h"
 
@@ -12,7 +13,8 @@
 
 namespace zaltor::dbbuild {
 
-inline constexpr std::string_view kBlockProgressText = "Читается информация о блоке №";
+// The progress text of each block as built in; the build shows it in the current language.
+inline constexpr std::string_view kBlockProgressText = texts::SERV_RS_ReadingBlockInfo.builtIn;
 
 enum class BuildStatus {
     kBuilt,          // the image holds the panel's configuration

@@ -5,9 +5,12 @@
 
 #include "zaltor/config/ConfigImage.h"
 #include "zaltor/config/sequences/SequenceStep.h"
+#include "zaltor/config/sequences/SequenceTexts.h"
 
 namespace zaltor {
 namespace {
+
+using namespace sequence_texts;
 
 class Reading {
 public:
@@ -17,13 +20,13 @@ public:
     SequenceResult run() {
         for (int i = 1; i <= kPollSlots; ++i)
             if (!read(true, 91, {uint8_t(i)},
-                      {i, "Считывается блок №", numbered("Ошибка при считывании блока №", i),
-                       "Ошибка при считывании блока", "Порядок опроса"}))
+                      {i, current(SERV_RS_ReadingBlock), numbered(SERV_RS_ReadBlockError, i),
+                       current(SERV_RS_ReadBlockFailed), "Порядок опроса"}))
                 return end_;
 
-        const char *zoneCountError = "Ошибка при считывании посл. опр. зоны";
+        const std::string zoneCountError = current(SERV_RS_ReadZoneCountFailed);
         if (!read(true, 93, {},
-                  {kPollSlots + 1, "Считывается посл. опр. зона", zoneCountError, zoneCountError,
+                  {kPollSlots + 1, current(SERV_RS_ReadingZoneCount), zoneCountError, zoneCountError,
                    "Последняя опр. зона"}))
             return end_;
         const int zoneCount = reply_.data[0];
@@ -33,32 +36,29 @@ public:
             for (const uint8_t kind : {0, 1}) {
                 // The first key command of a user number carries the flag check.
                 if (!read(kind == 0, 12, {kind, user},
-                          {u, "Считывается ключ №", numbered("Ошибка при считывании ключа №", u),
-                           "Ошибка при считывании ключа", "Иноформация о ключе"},
+                          {u, current(SERV_RS_ReadingKey), numbered(SERV_RS_ReadKeyError, u),
+                           current(SERV_RS_ReadKeyFailed), "Иноформация о ключе"},
                           user))
                     return end_;
             }
             for (int q = 0; q < ConfigImage::kQuarters; ++q)
                 if (!read(false, 85, {user, uint8_t(q)},
-                          {u, "Считывается ключ (разделы) №",
-                           "Ошибка при считывании ключа №" + std::to_string(u) + ".(разделы)",
-                           "Ошибка при считывании ключа (разделы)", "Информация о ключе (разделы)"}))
+                          {u, current(SERV_RS_ReadingKeySections), withNumber(SERV_RS_ReadKeySectionsError, u),
+                           current(SERV_RS_ReadKeySectionsFailed), "Информация о ключе (разделы)"}))
                     return end_;
         }
 
         for (int z = 1; z <= zoneCount; ++z) {
             const auto zone = static_cast<uint8_t>(z);
             if (!read(true, 81, {zone},
-                      {z, "Считывается инф. о зоне №", numbered("Ошибка при считывании зоны №", z),
-                       "Ошибка при считывании зоны", "Иноформация о зоне"}) ||
+                      {z, current(SERV_RS_ReadingZone), numbered(SERV_RS_ReadZoneError, z),
+                       current(SERV_RS_ReadZoneFailed), "Иноформация о зоне"}) ||
                 !read(false, 104, {0, zone},
-                      {z, "Считывается отлож. постановка для зоны №",
-                       numbered("Ошибка при считывании отлож. пост. зоны №", z),
-                       "Ошибка при считывании отлож. пост. зоны", "Иноф. о зоне - отлож. постановка"}) ||
+                      {z, current(SERV_RS_ReadingSetDelay), numbered(SERV_RS_ReadSetDelayError, z),
+                       current(SERV_RS_ReadSetDelayFailed), "Иноф. о зоне - отлож. постановка"}) ||
                 !read(false, 104, {1, zone},
-                      {z, "Считывается отлож. срабатывание для зоны №",
-                       numbered("Ошибка при считывании отлож. сраб. зоны №", z),
-                       "Ошибка при считывании отлож. сраб. зоны", "Иноф. о зоне - отложенное срабатывание"}))
+                      {z, current(SERV_RS_ReadingAlarmDelay), numbered(SERV_RS_ReadAlarmDelayError, z),
+                       current(SERV_RS_ReadAlarmDelayFailed), "Иноф. о зоне - отложенное срабатывание"}))
                 return end_;
         }
         return ctx_.state.operation ? SequenceResult::Completed : SequenceResult::Aborted;

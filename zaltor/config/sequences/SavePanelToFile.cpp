@@ -2,6 +2,7 @@
 
 #include "zaltor/config/ConfigFile.h"
 #include "zaltor/config/sequences/ReadSequence.h"
+#include "zaltor/config/sequences/SequenceTexts.h"
 
 namespace zaltor {
 
@@ -12,12 +13,13 @@ SequenceResult savePanelToFile(shell::EngineContext &ctx, shell::PanelConnection
     if (ctx.gauge) ctx.gauge->setPosition(0);
     if (!ctx.state.operation) return SequenceResult::Aborted;
     if (bytes < 1) {
-        ctx.ui.showMessage("Нет связи (ошибка связи) с панелью", shell::kMessageCaption,
+        ctx.ui.showMessage(i18n::text(sequence_texts::SERV_RS_PanelReadNoLink), shell::kMessageCaption,
                            shell::MessageIcon::Information);
         return SequenceResult::Failed;
     }
     if (!saveConfigFile(buffer, fileName)) {
-        ctx.ui.showMessage("Ошибка при записи в файл " + fileName, shell::kErrorCaption, shell::MessageIcon::Error);
+        ctx.ui.showMessage(i18n::format(sequence_texts::SERV_RS_FileWriteError, {fileName}), shell::kErrorCaption,
+                           shell::MessageIcon::Error);
         return SequenceResult::Failed;
     }
     return SequenceResult::Completed;

@@ -4,13 +4,18 @@
 #include <iterator>
 #include <exception>
 
+#include "zaltor/config/sequences/SequenceTexts.h"
 #include "zaltor/shell/connect/CloseConnection.h"
 
 namespace zaltor {
 
-std::string numbered(std::string_view text, int number) {
-    return std::string(text) + std::to_string(number) + ". ";
+std::string current(const i18n::TNamedText &text) { return std::string(i18n::text(text)); }
+
+std::string withNumber(const i18n::TNamedText &text, int number) {
+    return i18n::format(text, {std::to_string(number)});
 }
+
+std::string numbered(const i18n::TNamedText &text, int number) { return withNumber(text, number) + ". "; }
 
 std::optional<SequenceResult> runStep(shell::EngineContext &ctx, shell::PanelConnection &connection,
                                       const PlannedStep &step, LintraEventRecord &reply) {
@@ -27,7 +32,7 @@ SequenceResult guardSequence(shell::EngineContext &ctx, shell::PanelConnection &
     try {
         return sequence();
     } catch (const std::exception &) {
-        ctx.ui.showMessage("Ошибка на линии №" + std::to_string(connection.line), shell::kMessageCaption,
+        ctx.ui.showMessage(withNumber(sequence_texts::SERV_RS_LineError, connection.line), shell::kMessageCaption,
                            shell::MessageIcon::Information);
         shell::closeConnection(ctx, connection);
         return SequenceResult::Failed;

@@ -6,6 +6,7 @@
 
 #include "zaltor/config/ConfigRecord.h"
 #include "zaltor/config/sequences/SequenceResult.h"
+#include "zaltor/i18n/NamedText.h"
 #include "zaltor/shell/connect/CommandStep.h"
 
 namespace zaltor {
@@ -19,15 +20,19 @@ struct PlannedStep {
     bool checksFlag = false;  // the operation flag is tested before the command
 };
 
-// The error text of a numbered item: text + number + ". ".
-std::string numbered(std::string_view text, int number);
+// A named text in its current language, as a step keeps it.
+std::string current(const i18n::TNamedText &text);
+// The text in its current language with the number in place of its %1.
+std::string withNumber(const i18n::TNamedText &text, int number);
+// The error text of a numbered item: withNumber + ". ".
+std::string numbered(const i18n::TNamedText &text, int number);
 
 // Tests the flag where the step asks for it (a cleared flag closes the connection) and runs the
 // command step. nullopt: go on; otherwise how the sequence ends.
 std::optional<SequenceResult> runStep(shell::EngineContext &ctx, shell::PanelConnection &connection,
                                       const PlannedStep &step, LintraEventRecord &reply);
 
-// Runs a sequence; an exception outside its command steps reports "Ошибка на линии №" + line,
+// Runs a sequence; an exception outside its command steps reports the error on the line,
 // closes the connection and fails the sequence.
 SequenceResult guardSequence(shell::EngineContext &ctx, shell::PanelConnection &connection,
                              const std::function<SequenceResult()> &sequence);

@@ -1,5 +1,6 @@
 #include "zaltor/config/sequences/WriteOperations.h"
 
+#include "zaltor/config/sequences/SequenceTexts.h"
 #include "zaltor/config/sequences/WriteSequence.h"
 #include "zaltor/shell/connect/CloseConnection.h"
 
@@ -37,7 +38,8 @@ SequenceResult writeBuiltImage(shell::EngineContext &ctx, shell::PanelConnection
     }
     shell::closeConnection(ctx, connection);
     if (result == SequenceResult::Completed && !ctx.state.batchMode)
-        ctx.ui.showMessage("Загрузка данных прошла успешно", shell::kMessageCaption, shell::MessageIcon::Information);
+        ctx.ui.showMessage(i18n::text(sequence_texts::SERV_RS_LoadSucceeded), shell::kMessageCaption,
+                           shell::MessageIcon::Information);
     return result;
 }
 

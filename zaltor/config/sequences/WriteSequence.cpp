@@ -4,9 +4,12 @@
 #include <initializer_list>
 
 #include "zaltor/config/BlockTypes.h"
+#include "zaltor/config/sequences/SequenceTexts.h"
 
 namespace zaltor {
 namespace {
+
+using namespace sequence_texts;
 
 shell::PanelCommand command(uint16_t code, std::initializer_list<uint8_t> params) {
     shell::PanelCommand c;
@@ -34,35 +37,33 @@ uint8_t typeCode(const BlcRecord &block) {
     return blockTypeCode(blockTypeByDbName(block.typeName)).value_or(kUnknownTypeCode);
 }
 
-std::string withNumber(const char *text, int number) { return text + std::to_string(number); }
-
 void blocksAndZoneCount(std::vector<PlannedStep> &plan, const ConfigImage &image) {
     const int n = static_cast<int>(image.blocks.size());
     for (int j = 1; j <= n; ++j) {
         const BlcRecord &b = image.blocks[j - 1];
         plan.push_back({command(92, {static_cast<uint8_t>(j), high(b.address), low(b.address), typeCode(b)}),
-                        {j, "Прописывается блок №", numbered("Ошибка при прописывании блока №", j),
-                         "Ошибка при прописывании блока", "Порядок опроса"},
+                        {j, current(SERV_RS_WritingBlock), numbered(SERV_RS_WriteBlockError, j),
+                         current(SERV_RS_WriteBlockFailed), "Порядок опроса"},
                         true});
     }
     for (int c = n + 1; c <= kPollSlots; ++c)
         plan.push_back({command(92, {static_cast<uint8_t>(c), 0xFF, 0xFF, kEmptySlotType}),
-                        {c, "Прописывается блок №", numbered("Ошибка при прописывании блока №", c),
-                         "Ошибка при прописывании блока", "Пустые блоки"},
+                        {c, current(SERV_RS_WritingBlock), numbered(SERV_RS_WriteBlockError, c),
+                         current(SERV_RS_WriteBlockFailed), "Пустые блоки"},
                         true});
     for (int j = 1; j <= n; ++j) {
         const BlcRecord &b = image.blocks[j - 1];
         if (blockTypeByDbName(b.typeName) != kP03BlockType) continue;
         plan.push_back({command(102, {static_cast<uint8_t>(b.p03Number), high(b.address), low(b.address)}),
-                        {j, "Прописывается блок №", numbered("Ошибка при прописывании P03 блока №", b.p03Number),
-                         "Ошибка при прописывании P03 блока", "Р03 блоки"},
+                        {j, current(SERV_RS_WritingBlock), numbered(SERV_RS_WriteP03BlockError, b.p03Number),
+                         current(SERV_RS_WriteP03BlockFailed), "Р03 блоки"},
                         false});
     }
     // Shown with the poll-order number that follows the last one written.
     const int item = std::max(n, kPollSlots) + 1;
-    const char *text = "Ошибка при прописывании послед.зоны.";
+    const std::string text = current(SERV_RS_WriteZoneCountFailed);
     plan.push_back({command(94, {static_cast<uint8_t>(std::clamp(image.zoneCount, 0, ConfigImage::kZoneSlots))}),
-                    {item, "Последняя опраш. зона", text, text, "Последняя опраш. зона"},
+                    {item, current(SERV_RS_WritingZoneCount), text, text, "Последняя опраш. зона"},
                     false});
 }
 
@@ -73,19 +74,16 @@ void zones(std::vector<PlannedStep> &plan, const ConfigImage &image) {
         const int zone = z.zoneNumber;
         const auto flags = static_cast<uint8_t>(z.grd | z.inv << 1 | z.shContr << 2 | z.autoSet << 5);
         plan.push_back({command(82, {z.zoneNumber, flags}),
-                        {s, withNumber("Прописывается зона №", s),
-                         numbered("Ошибка при прописывании настройки зоны №", zone),
-                         "Ошибка при прописывании настройки зоны", "Настройка для зоны"},
+                        {s, withNumber(SERV_RS_WritingZone, s), numbered(SERV_RS_WriteZoneError, zone),
+                         current(SERV_RS_WriteZoneFailed), "Настройка для зоны"},
                         true});
         plan.push_back({command(103, {0, z.zoneNumber, z.delaySet}),
-                        {s, withNumber("Прописывается отлож. пост. зоны №", s),
-                         numbered("Ошибка при прописывании отлож. пост. зоны №", zone),
-                         "Ошибка при прописывании отлож. пост. зоны", "Отлож. постановка для зоны"},
+                        {s, withNumber(SERV_RS_WritingSetDelay, s), numbered(SERV_RS_WriteSetDelayError, zone),
+                         current(SERV_RS_WriteSetDelayFailed), "Отлож. постановка для зоны"},
                         false});
         plan.push_back({command(103, {1, z.zoneNumber, z.delaySns}),
-                        {s, withNumber("Прописывается отлож. срабатывания зоны №", s),
-                         numbered("Ошибка при прописывании отлож. срабатывания зоны №", zone),
-                         "Ошибка при прописывании отлож. срабатывания зоны", "Отлож. срабатывание для зоны"},
+                        {s, withNumber(SERV_RS_WritingAlarmDelay, s), numbered(SERV_RS_WriteAlarmDelayError, zone),
+                         current(SERV_RS_WriteAlarmDelayFailed), "Отлож. срабатывание для зоны"},
                         false});
     }
 }
@@ -93,21 +91,20 @@ void zones(std::vector<PlannedStep> &plan, const ConfigImage &image) {
 void keysAndSections(std::vector<PlannedStep> &plan, const ConfigImage &image) {
     for (int u = 0; u < ConfigImage::kUsers; ++u)
         plan.push_back({rowCommand(8, image.cards[u], 1, static_cast<uint8_t>(u), 6),
-                        {u, withNumber("Прописывается карта №", u), numbered("Ошибка при прописывании карты №", u),
-                         "Ошибка при прописывании карты", "Карта (код)"},
+                        {u, withNumber(SERV_RS_WritingCard, u), numbered(SERV_RS_WriteCardError, u),
+                         current(SERV_RS_WriteCardFailed), "Карта (код)"},
                         true});
     // User 0 has no password on the panel.
     for (int u = 1; u < ConfigImage::kUsers; ++u)
         plan.push_back({rowCommand(8, image.passwords[u], 0, static_cast<uint8_t>(u), 6),
-                        {u, withNumber("Прописывается пароль №", u), numbered("Ошибка при прописывании пароля №", u),
-                         "Ошибка при прописывании пароля", "Карта (пароль)"},
+                        {u, withNumber(SERV_RS_WritingPassword, u), numbered(SERV_RS_WritePasswordError, u),
+                         current(SERV_RS_WritePasswordFailed), "Карта (пароль)"},
                         true});
     for (int r = 0; r < ConfigImage::kSections; ++r)
         for (int q = 0; q < ConfigImage::kQuarters; ++q)
             plan.push_back({rowCommand(84, image.sections[r][q], static_cast<uint8_t>(r), static_cast<uint8_t>(q), 10),
-                            {r, withNumber("Прописывается раздел №", r),
-                             numbered("Ошибка при прописывании раздела №", r), "Ошибка при прописывании раздела",
-                             "Разделы"},
+                            {r, withNumber(SERV_RS_WritingSection, r), numbered(SERV_RS_WriteSectionError, r),
+                             current(SERV_RS_WriteSectionFailed), "Разделы"},
                             true});
 }
 

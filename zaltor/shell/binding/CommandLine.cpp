@@ -21,10 +21,9 @@ bool isOption(const std::string &arg) { return arg.starts_with("--"); }
 
 }  // namespace
 
-std::string_view usageText() {
-    return R"(Usage: zaltor [OPTION]... [ALIAS [N]]
-Загрузчик адресных охранно-пожарных панелей M50
-формат Zaltor.exe <AliasBDE> {<N.Ctab для панели>}
+std::string usageText() {
+    return "Usage: zaltor [OPTION]... [ALIAS [N]]\n" + std::string(i18n::text(start_texts::START_UsageTitle)) + "\n" +
+           std::string(i18n::text(start_texts::START_UsageFormat)) + R"(
 
   ALIAS N         batch write: build the configuration of panel N (the N of its CTAB row)
                   from the site database ALIAS, write it into the panel and end; messages
@@ -67,7 +66,7 @@ std::optional<int32_t> parsePanelNumber(std::string_view text) {
 }
 
 std::string panelNumberProblem(std::string_view text) {
-    return "Номер панели по Ctab=" + std::string(text) + " не является целым числом";
+    return i18n::format(start_texts::START_PanelNumberNotInteger, {text});
 }
 
 CommandLine parseCommandLine(const std::vector<std::string> &args) {

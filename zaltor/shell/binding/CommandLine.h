@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "zaltor/shell/binding/CurrentText.h"
+#include "zaltor/shell/binding/StartTexts.h"
+
 namespace zaltor::shell {
 
 enum class StartMode {
@@ -30,13 +33,10 @@ struct CommandLine {
     bool operator==(const CommandLine &) const = default;
 };
 
-// The message of three or more positional arguments, caption "Сообщение", information icon.
-// The line breaks stand for the carriage returns a Windows message box breaks lines at.
-inline constexpr std::string_view kParameterFormatMessage =
-    "Неверный формат параметров для программы Zaltor.exe\n"
-    "Необходимо задать параметры:\n"
-    "формат Zaltor.exe <AliasBDE> {<N.Ctab для панели>}";
-inline constexpr std::string_view kParameterFormatCaption = "Сообщение";
+// The message of three or more positional arguments, under kParameterFormatCaption with the
+// information icon; both in the current language.
+inline constexpr TCurrentText kParameterFormatMessage{start_texts::START_ParameterFormat};
+inline constexpr const i18n::TNamedText &kParameterFormatCaption = start_texts::START_MessageCaption;
 
 // args without the program name.
 CommandLine parseCommandLine(const std::vector<std::string> &args);
@@ -48,6 +48,6 @@ std::optional<int32_t> parsePanelNumber(std::string_view text);
 std::string panelNumberProblem(std::string_view text);
 
 // The text of --help, also shown after a refused command line.
-std::string_view usageText();
+std::string usageText();
 
 }  // namespace zaltor::shell

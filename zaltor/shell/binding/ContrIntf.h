@@ -5,14 +5,17 @@
 #include <string>
 #include <string_view>
 
+#include "zaltor/shell/binding/CurrentText.h"
 #include "zaltor/shell/binding/LintraCalls.h"
 #include "zaltor/shell/binding/LintraWindows.h"
+#include "zaltor/shell/binding/StartTexts.h"
 
 namespace zaltor::shell {
 
-// What start-up shows when bind fails; the text keeps the Windows file name on purpose.
-inline constexpr std::string_view kBindFailureText = "Ошибка инициализации lintra.dll";
-inline constexpr std::string_view kBindFailureCaption = "Ошибка";
+// What start-up shows when bind fails, in the current language; the text keeps the Windows file
+// name on purpose.
+inline constexpr TCurrentText kBindFailureText{start_texts::START_BindFailure};
+inline constexpr const i18n::TNamedText &kBindFailureCaption = start_texts::START_ErrorCaption;
 
 inline constexpr const char *kLintraLibraryName = "liblintra.so";
 

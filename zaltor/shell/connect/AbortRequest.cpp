@@ -1,11 +1,13 @@
 #include "zaltor/shell/connect/AbortRequest.h"
 
+#include "zaltor/shell/connect/EngineTexts.h"
+
 namespace zaltor::shell {
 
 bool requestAbort(IEngineUi &ui, OperationState &state) {
-    if (!ui.askYesNo("Прервать загрузку/выгрузку конфигурации?", kMessageCaption)) return false;
+    if (!ui.askYesNo(i18n::text(engine_texts::SERV_RS_AbortQuestion), kMessageCaption)) return false;
     state.operation = false;
-    ui.showMessage("Операция прервана", kMessageCaption, MessageIcon::Information);
+    ui.showMessage(i18n::text(engine_texts::SERV_RS_OperationAborted), kMessageCaption, MessageIcon::Information);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "zaltor/shell/connect/EngineTexts.h"
 #include "zaltor/shell/connect/ExchangeCodes.h"
 
 namespace zaltor::shell {
@@ -16,7 +17,7 @@ void closeConnection(EngineContext &ctx, PanelConnection &connection) {
         if (const int32_t handle = std::exchange(connection.driverHandle, -1); handle >= 0)
             ctx.calls.DriverDoCmd(handle, kCdDestroy, 0, 0);
     } catch (const std::exception &) {
-        ctx.ui.showMessage("Ошибка закрытия COM-порта/подключения по сети", kMessageCaption, MessageIcon::Information);
+        ctx.ui.showMessage(i18n::text(engine_texts::SERV_RS_CloseFailed), kMessageCaption, MessageIcon::Information);
     }
 }
 

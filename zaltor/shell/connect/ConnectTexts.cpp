@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "zaltor/shell/connect/EngineTexts.h"
+
 namespace zaltor::shell {
 
 std::string localDateTime(int64_t seconds) {
@@ -14,11 +16,12 @@ std::string localDateTime(int64_t seconds) {
 }
 
 std::string startFailureText(int32_t result) {
-    const std::string text = "Нет связи с панелью.";
+    using namespace engine_texts;
+    std::string text(i18n::text(SERV_RS_NoConnection));
     switch (result) {
-    case -4: return text + "Не удается открыть СОМ-порт";
-    case -2: return text + "Неверные параметры";
-    case -1: return text + "Линия занята";
+    case -4: return text + std::string(i18n::text(SERV_RS_PortNotOpened));
+    case -2: return text + std::string(i18n::text(SERV_RS_WrongParameters));
+    case -1: return text + std::string(i18n::text(SERV_RS_LineBusy));
     default: return text;
     }
 }

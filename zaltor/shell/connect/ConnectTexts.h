@@ -9,7 +9,8 @@ namespace zaltor::shell {
 // dd.mm.yyyy hh:mm:ss in local time.
 std::string localDateTime(int64_t seconds);
 
-// "Нет связи с панелью." and the reason for StartPanel's answer (none for an answer without one).
+// "Нет связи с панелью." and the reason for StartPanel's answer (none for an answer without
+// one), in the current language.
 std::string startFailureText(int32_t result);
 
 }  // namespace zaltor::shell

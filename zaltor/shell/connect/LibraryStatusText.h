@@ -5,7 +5,7 @@
 
 namespace zaltor::shell {
 
-// The text of results 1..5 of SendCmdGetReply; empty for any other result.
+// The text of results 1..5 of SendCmdGetReply in the current language; empty for any other result.
 std::string_view libraryStatusText(int32_t result);
 
 }  // namespace zaltor::shell

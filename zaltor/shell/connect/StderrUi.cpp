@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "zaltor/shell/connect/EngineTexts.h"
 #include "zaltor/shell/connect/ProgressText.h"
 
 namespace zaltor::shell {
@@ -15,7 +16,7 @@ void StderrUi::showMessage(std::string_view text, std::string_view caption, Mess
 void StderrUi::progress(int number, std::string_view text) { out_ << progressLine(number, text) << std::endl; }
 
 bool StderrUi::askYesNo(std::string_view text, std::string_view caption) {
-    out_ << caption << ": " << text << " " << (yesNoAnswer_ ? "Да" : "Нет") << std::endl;
+    out_ << caption << ": " << text << " " << i18n::text(yesNoAnswer_ ? engine_texts::SERV_RS_Yes : engine_texts::SERV_RS_No) << std::endl;
     return yesNoAnswer_;
 }
 

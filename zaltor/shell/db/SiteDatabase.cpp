@@ -9,11 +9,14 @@
 #include <QSqlQuery>
 
 #include "platform/Cp1251.h"
+#include "zaltor/shell/db/SiteDbTexts.h"
 #include "zaltor/shell/db/SqliteUpper.h"
 #include "zaltor/shell/db/StoredCredentials.h"
 
 namespace zaltor::shell {
 namespace {
+
+using namespace sitedb_texts;
 
 enum class Engine { Sqlite, Firebird, Oracle };
 
@@ -42,20 +45,20 @@ QString newConnectionName() {
 
 std::optional<TSiteDatabase> fail(TSiteDatabaseError *error, TSiteDatabaseFault kind, const std::string &alias,
                                   const std::string &detail) {
-    if (error) *error = {kind, "Не удается установить соединение с БД (Alias=" + alias + "): " + detail};
+    if (error) *error = {kind, i18n::format(START_DbConnectFailed, {alias, detail})};
     return std::nullopt;
 }
 
 // What the alias lacks for its driver; empty when it names a database that may be tried.
 std::string missingSetting(const TAliasEntry &alias, const Backend &backend) {
     if (backend.engine == Engine::Sqlite) {
-        if (alias.path.empty()) return "не задан Path= (файл базы данных) в " + alias.file;
-        if (!std::filesystem::is_regular_file(alias.path)) return "файл базы данных " + alias.path + " не найден";
+        if (alias.path.empty()) return i18n::format(START_NoDatabasePath, {alias.file});
+        if (!std::filesystem::is_regular_file(alias.path)) return i18n::format(START_DatabaseFileMissing, {alias.path});
     }
     if (backend.engine == Engine::Firebird && alias.database.empty())
-        return "не задан Database= в " + alias.file;
+        return i18n::format(START_NoDatabaseSetting, {alias.file});
     if (!QSqlDatabase::isDriverAvailable(backend.qtDriver))
-        return "драйвер Qt " + backend.qtDriver.toStdString() + " не установлен";
+        return i18n::format(START_QtDriverMissing, {backend.qtDriver.toStdString()});
     return {};
 }
 
@@ -80,7 +83,7 @@ std::string connect(const QString &name, const TAliasEntry &alias, const Backend
     db.setPassword(login.password);
     if (!db.open()) return db.lastError().text().toStdString();
     if (backend.engine != Engine::Sqlite) return {};
-    if (!registerUnicodeUpper(db)) return "SQLite не принял функцию UPPER";
+    if (!registerUnicodeUpper(db)) return std::string(i18n::text(START_SqliteUpperRefused));
     // SQLite opens any file and reads it only at the first statement.
     QSqlQuery probe(db);
     if (!probe.exec(QStringLiteral("select count(*) from sqlite_master"))) return probe.lastError().text().toStdString();
@@ -116,7 +119,7 @@ std::optional<TSiteDatabase> OpenAliasDatabase(const TAliasEntry &alias, const T
     const Backend *backend = backendOf(alias.driver);
     if (!backend)
         return fail(error, TSiteDatabaseFault::CannotOpen, alias.name,
-                    "драйвер \"" + alias.driver + "\" не поддерживается (STANDARD, INTRBASE или ORACLE)");
+                    i18n::format(START_DriverUnsupported, {alias.driver}));
     if (const std::string missing = missingSetting(alias, *backend); !missing.empty())
         return fail(error, TSiteDatabaseFault::CannotOpen, alias.name, missing);
     TSiteDatabase site(newConnectionName(), alias.name);
@@ -131,7 +134,7 @@ std::optional<TSiteDatabase> OpenSiteDatabase(const std::string &alias, TSiteDat
     if (!entry) {
         std::string files;
         for (const auto &file : aliases.files()) files += (files.empty() ? "" : ", ") + file;
-        return fail(error, TSiteDatabaseFault::UnknownAlias, alias, "alias не описан в " + files);
+        return fail(error, TSiteDatabaseFault::UnknownAlias, alias, i18n::format(START_AliasUnknown, {files}));
     }
     std::string why;
     const auto stored = readStoredCredentials(entry->name, &why);

@@ -1,6 +1,7 @@
 #include "zaltor/shell/db/StoredCredentials.h"
 
 #include "platform/Registry.h"
+#include "zaltor/shell/db/SiteDbTexts.h"
 
 namespace zaltor::shell {
 
@@ -18,14 +19,14 @@ std::optional<TStoredCredentials> readStoredCredentials(std::string_view alias, 
     const std::string path = credentialsKey(alias);
     const auto key = tessel::RegKey::open(tessel::Hive::LocalMachine, path, false);
     if (!key) {
-        *why = "нет ключа HKEY_LOCAL_MACHINE\\" + path + " (" + tessel::hiveFile(tessel::Hive::LocalMachine) + ")";
+        *why = i18n::format(sitedb_texts::START_NoCredentialsKey, {path, tessel::hiveFile(tessel::Hive::LocalMachine)});
         return std::nullopt;
     }
     TStoredCredentials clear;
     for (auto [name, out] : {std::pair{"UserName", &clear.userName}, std::pair{"Password", &clear.password}}) {
         const auto value = key->read(name);
         if (value && value->type != tessel::RegValue::Type::String) {
-            *why = std::string("значение ") + name + " ключа HKEY_LOCAL_MACHINE\\" + path + " не строка";
+            *why = i18n::format(sitedb_texts::START_CredentialNotString, {name, path});
             return std::nullopt;
         }
         if (value) *out = invertBytes(value->bytes);
