@@ -24,7 +24,6 @@ constexpr int32_t kCdSetPassword = 32;
 constexpr int kSettleWaits = 30;
 constexpr uint32_t kSettleWaitMs = 50;
 constexpr uint64_t kSearchLimitMs = 30000;
-constexpr std::string_view kCloseFailure = "Ошибка закрытия COM-порта/подключения по сети";
 
 // Numbers the log shows with %u, as unsigned 32-bit values.
 std::string unsignedText(int64_t value) { return std::to_string(static_cast<uint32_t>(value)); }
@@ -106,7 +105,7 @@ int32_t TConnection::connectLocal(ConnectionEnvironment &env) {
 void TConnection::finishConnect(ConnectionEnvironment &env, int32_t result, bool raised) {
     if (raised) {
         // The attempt still waits and searches: a line that did open may yet find its panel.
-        env.ui.showMessage(kCloseFailure, kSetupCaption, MessageIcon::Information);
+        env.ui.showMessage(i18n::text(texts::IDS_CloseFailure), kSetupCaption, MessageIcon::Information);
     } else if (result <= 0) {
         // The line refused to open (another owner's, for -1): not ours to close.
         lineOpened_ = false;
@@ -179,7 +178,7 @@ void TConnection::close(ConnectionEnvironment &env) {
     guarded([&] { env.calls.DriverDoCmd(driverHandle, shell::kCdDestroy, 0, 0); });
     driverHandle = -1;
     releaseLine(env);
-    if (failed) env.ui.showMessage(kCloseFailure, kSetupCaption, MessageIcon::Information);
+    if (failed) env.ui.showMessage(i18n::text(texts::IDS_CloseFailure), kSetupCaption, MessageIcon::Information);
     connected = false;
 }
 

@@ -13,14 +13,13 @@
 #include "platform/Clock.h"
 #include "zaltor/console/OperatorCommands.h"
 #include "zaltor/setup/LineNumbers.h"
+#include "zaltor/setup/SetupTexts.h"
 #include "zaltor/shell/binding/LintraCalls.h"
 #include "zaltor/shell/connect/EngineUi.h"
 
 namespace zaltor::setup {
 
-inline constexpr std::string_view kSetupCaption = "Загрузчик адресных охранно-пожарных панелей M50";
-inline constexpr std::string_view kViaNcxText = "через NCX M50";
-inline constexpr std::string_view kLocalText = "локальное";
+inline constexpr const i18n::TNamedText &kSetupCaption = texts::IDS_SetupCaption;
 inline constexpr int kConnectProgressMax = 600;
 
 // What every entry of the window works with, handed in by the window (or a test).
@@ -68,8 +67,10 @@ public:
     // connected. The time a clock command sends is the environment clock's local time.
     bool SendCommand(ConnectionEnvironment &env, console::OperatorCommand command, uint8_t zone);
 
-    std::string_view kindText() const { return viaNcx ? kViaNcxText : kLocalText; }
-    // The rows "тип", "хост", "сетевой порт", "пароль", "порт COM", "адрес", "линия".
+    // In the current language, as the editor shows it.
+    std::string_view kindText() const { return i18n::text(viaNcx ? texts::val_ViaNcx : texts::val_Local); }
+    // The rows "тип", "хост", "сетевой порт", "пароль", "порт COM", "адрес", "линия" (keys and
+    // kinds in the current language).
     std::vector<EditorRow> toEditor() const;
     // Reads the rows of toEditor back (not the line). False, the entry unchanged, when a row is
     // missing; a port or address that is no number becomes 1.

@@ -9,14 +9,6 @@
 namespace zaltor::setup {
 namespace {
 
-constexpr std::string_view kKind = "тип";
-constexpr std::string_view kHost = "хост";
-constexpr std::string_view kNetworkPort = "сетевой порт";
-constexpr std::string_view kPassword = "пароль";
-constexpr std::string_view kPort = "порт COM";
-constexpr std::string_view kAddress = "адрес";
-constexpr std::string_view kLine = "линия";
-
 std::optional<int32_t> integerValue(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
@@ -28,8 +20,10 @@ std::optional<int32_t> integerValue(std::string_view text) {
     return value;
 }
 
-const std::string *valueOf(const std::vector<EditorRow> &rows, std::string_view key) {
-    const auto row = std::find_if(rows.begin(), rows.end(), [key](const EditorRow &r) { return r.key == key; });
+// The keys are looked up in the language they were shown in: the current one.
+const std::string *valueOf(const std::vector<EditorRow> &rows, const i18n::TNamedText &key) {
+    const std::string_view shown = i18n::text(key);
+    const auto row = std::find_if(rows.begin(), rows.end(), [shown](const EditorRow &r) { return r.key == shown; });
     return row == rows.end() ? nullptr : &row->value;
 }
 
@@ -39,27 +33,29 @@ QString qtText(std::string_view text) { return QString::fromUtf8(text.data(), st
 
 std::vector<EditorRow> TConnection::toEditor() const {
     const bool locked = connected;
+    const auto shown = [](const i18n::TNamedText &named) { return std::string(i18n::text(named)); };
     return {
-        {std::string(kKind), std::string(kindText()), locked, {std::string(kViaNcxText), std::string(kLocalText)}},
-        {std::string(kHost), host, locked, {}},
-        {std::string(kNetworkPort), networkPort, locked, {}},
-        {std::string(kPassword), password, locked, {}},
-        {std::string(kPort), std::to_string(portNumber), locked, {}},
-        {std::string(kAddress), std::to_string(address), locked, {}},
-        {std::string(kLine), std::to_string(line), true, {}},
+        {shown(texts::key_Kind), std::string(kindText()), locked, {shown(texts::val_ViaNcx), shown(texts::val_Local)}},
+        {shown(texts::key_Host), host, locked, {}},
+        {shown(texts::key_NetworkPort), networkPort, locked, {}},
+        {shown(texts::key_Password), password, locked, {}},
+        {shown(texts::key_Port), std::to_string(portNumber), locked, {}},
+        {shown(texts::key_Address), std::to_string(address), locked, {}},
+        {shown(texts::key_Line), std::to_string(line), true, {}},
     };
 }
 
 bool TConnection::fromEditor(const std::vector<EditorRow> &rows) {
-    const std::string *kind = valueOf(rows, kKind);
-    const std::string *newHost = valueOf(rows, kHost);
-    const std::string *newNetworkPort = valueOf(rows, kNetworkPort);
-    const std::string *newPassword = valueOf(rows, kPassword);
-    const std::string *port = valueOf(rows, kPort);
-    const std::string *newAddress = valueOf(rows, kAddress);
+    const std::string *kind = valueOf(rows, texts::key_Kind);
+    const std::string *newHost = valueOf(rows, texts::key_Host);
+    const std::string *newNetworkPort = valueOf(rows, texts::key_NetworkPort);
+    const std::string *newPassword = valueOf(rows, texts::key_Password);
+    const std::string *port = valueOf(rows, texts::key_Port);
+    const std::string *newAddress = valueOf(rows, texts::key_Address);
     if (!kind || !newHost || !newNetworkPort || !newPassword || !port || !newAddress) return false;
 
-    viaNcx = qtText(*kind).compare(qtText(kViaNcxText), Qt::CaseInsensitive) == 0;
+    // The kind as shown: the current language's text, letter case ignored.
+    viaNcx = qtText(*kind).compare(qtText(i18n::text(texts::val_ViaNcx)), Qt::CaseInsensitive) == 0;
     host = *newHost;
     networkPort = *newNetworkPort;
     password = *newPassword;

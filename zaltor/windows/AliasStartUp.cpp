@@ -1,5 +1,8 @@
 #include "zaltor/windows/AliasStartUp.h"
 
+#include "zaltor/windows/QtText.h"
+#include "zaltor/windows/WindowTexts.h"
+
 namespace zaltor::windows {
 
 bool connectStartUpAlias(std::string alias, TDMod &dmod, QComboBox &aliasBox, const TAskValue &ask) {
@@ -10,10 +13,8 @@ bool connectStartUpAlias(std::string alias, TDMod &dmod, QComboBox &aliasBox, co
             aliasBox.setCurrentIndex(aliasBox.findText(QString::fromStdString(alias)));
             return true;
         }
-        const std::optional<QString> other = ask(
-            QString::fromUtf8("Не удается установить соединение с БД (Alias=%1). Введите другое значение:")
-                .arg(QString::fromStdString(alias)),
-            QString::fromStdString(alias));
+        const std::optional<QString> other =
+            ask(qtText(i18n::format(texts::WIN_AskOtherAlias, {alias})), QString::fromStdString(alias));
         if (!other) return false;
         alias = other->toStdString();
     }

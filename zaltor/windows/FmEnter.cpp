@@ -3,6 +3,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "zaltor/windows/ConstsTexts.h"
+#include "zaltor/windows/QtText.h"
+
 namespace zaltor::windows {
 
 TFmEnter::TFmEnter(QWidget *parent) : QDialog(parent, Qt::Tool) {
@@ -29,6 +32,13 @@ TFmEnter::TFmEnter(QWidget *parent) : QDialog(parent, Qt::Tool) {
     connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     setMinimumWidth(360);
+}
+
+// The buttons are the standard OK and Cancel, in the language of the moment.
+void TFmEnter::showEvent(QShowEvent *event) {
+    OkBtn->setText(qtText(consts::SMsgDlgOK));
+    CancelBtn->setText(qtText(consts::SMsgDlgCancel));
+    QDialog::showEvent(event);
 }
 
 std::optional<QString> TFmEnter::ask(const QString &comment, const QString &value) {

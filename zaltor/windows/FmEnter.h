@@ -19,6 +19,9 @@ public:
     QLineEdit *Edit1;
     QPushButton *OkBtn;
     QPushButton *CancelBtn;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 };
 
 }  // namespace zaltor::windows

@@ -5,6 +5,9 @@
 #include <QScrollBar>
 #include <QTextCursor>
 
+#include "zaltor/windows/QtText.h"
+#include "zaltor/windows/WindowTexts.h"
+
 namespace zaltor::windows {
 
 namespace {
@@ -13,7 +16,7 @@ constexpr int kDrainDelayMs = 50;
 }  // namespace
 
 void savePaneLines(QWidget *parent, const console::PaneLog &log, shell::IEngineUi &ui) {
-    QFileDialog dialog(parent, QStringLiteral("Сохранить"), QString(), QStringLiteral("(*.*) все файлы (*)"));
+    QFileDialog dialog(parent, qtText(texts::WIN_SaveCaption), QString(), qtText(texts::WIN_SaveFilter));
     dialog.setObjectName(QStringLiteral("SaveDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("log"));
@@ -27,7 +30,7 @@ void savePaneLines(QWidget *parent, const console::PaneLog &log, shell::IEngineU
     }
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        ui.showMessage(("Не удалось записать файл " + path).toStdString(), shell::kErrorCaption,
+        ui.showMessage(i18n::format(texts::WIN_FileWriteFailed, {path.toStdString()}), shell::kErrorCaption,
                        shell::MessageIcon::Error);
 }
 

@@ -1,17 +1,21 @@
 #include "zaltor/windows/PanelListModel.h"
 
+#include "zaltor/windows/PanelListTexts.h"
+#include "zaltor/windows/QtText.h"
+
 namespace zaltor::windows {
 
 namespace {
 enum Column { Position, Number, Description, Port, Line, Address, Parent, ColumnCount };
 static_assert(Description == TPanelListModel::kDescriptionColumn);
-const char *const kHeaders[ColumnCount] = {"№ п/п", "Номер в таблице БД", "Название(описание)", "Порт", "Линия",
-                                           "Адрес", "К чему подключена"};
+namespace names = panel_list_texts;
+const i18n::TNamedText *const kHeaders[ColumnCount] = {&names::PAN_ColPosition, &names::PAN_ColNumber,
+                                                      &names::PAN_ColDescription, &names::PAN_ColPort,
+                                                      &names::PAN_ColLine, &names::PAN_ColAddress,
+                                                      &names::PAN_ColParent};
 }  // namespace
 
-TPanelListModel::TPanelListModel(QObject *parent) : QAbstractTableModel(parent) {
-    for (const char *title : kHeaders) titles_ << QString::fromUtf8(title);
-}
+TPanelListModel::TPanelListModel(QObject *parent) : QAbstractTableModel(parent), titles_(ColumnCount) {}
 
 void TPanelListModel::setRows(std::vector<TPanelRow> rows) {
     beginResetModel();
@@ -46,14 +50,15 @@ QVariant TPanelListModel::data(const QModelIndex &index, int role) const {
 
 QVariant TPanelListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColumnCount) return {};
-    return titles_[section];
+    const std::optional<QString> &set = titles_[size_t(section)];
+    return set ? *set : qtText(*kHeaders[section]);
 }
 
 bool TPanelListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role) {
     if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole) || section < 0 ||
         section >= ColumnCount)
         return false;
-    titles_[section] = value.toString();
+    titles_[size_t(section)] = value.toString();
     Q_EMIT headerDataChanged(orientation, section, section);
     return true;
 }

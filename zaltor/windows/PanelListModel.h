@@ -1,7 +1,8 @@
 #pragma once
 // The rows of the panel list grid: the row's position, then the columns of QPanels.
 #include <QAbstractTableModel>
-#include <QStringList>
+#include <QString>
+#include <optional>
 #include <vector>
 
 #include "zaltor/windows/DMod.h"
@@ -27,7 +28,7 @@ public:
 
 private:
     std::vector<TPanelRow> rows_;
-    QStringList titles_;
+    std::vector<std::optional<QString>> titles_;  // a language file's, else the named text
 };
 
 }  // namespace zaltor::windows

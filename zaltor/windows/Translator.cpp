@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QToolBar>
 
 #include "zaltor/i18n/PropertyPath.h"
 #include "zaltor/i18n/QuotedLiteral.h"
@@ -42,6 +43,8 @@ void setCaption(QObject &object, const QString &text) {
     else if (auto *label = qobject_cast<QLabel *>(&object)) label->setText(text);
     else if (auto *group = qobject_cast<QGroupBox *>(&object)) group->setTitle(text);
     else if (auto *menu = qobject_cast<QMenu *>(&object)) menu->setTitle(text);
+    // A tool bar's title is its window title: the name its context menu lists it by.
+    else if (auto *bar = qobject_cast<QToolBar *>(&object)) bar->setWindowTitle(text);
     else if (auto *widget = qobject_cast<QWidget *>(&object); widget && widget->isWindow()) widget->setWindowTitle(text);
 }
 

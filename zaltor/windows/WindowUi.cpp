@@ -5,6 +5,7 @@
 
 #include "zaltor/windows/OperationIndicator.h"
 #include "zaltor/windows/QtText.h"
+#include "zaltor/windows/StandardButtons.h"
 
 namespace zaltor::windows {
 
@@ -16,12 +17,14 @@ QWidget *TWindowUi::boxParent() {
 void TWindowUi::showMessage(std::string_view message, std::string_view caption, shell::MessageIcon icon) {
     QMessageBox box(icon == shell::MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Information,
                     qtText(caption), qtText(message), QMessageBox::Ok, boxParent());
+    setStandardButtonTexts(box);
     box.exec();
 }
 
 bool TWindowUi::askYesNo(std::string_view question, std::string_view caption) {
     QMessageBox box(QMessageBox::Information, qtText(caption), qtText(question), QMessageBox::Yes | QMessageBox::No,
                     boxParent());
+    setStandardButtonTexts(box);
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -13,7 +13,7 @@ using Strings = std::vector<std::string>;
 
 class ConnectionConnect : public ::testing::Test, public testing::SetupFixture {};
 
-const std::string kCaption(kSetupCaption);
+const std::string kCaption(i18n::text(kSetupCaption));
 
 TEST_F(ConnectionConnect, ThroughControllerOpensTheControllerLineFindsThePanelAndClosesAll) {
     TConnection entry = ncxEntry();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "zaltor/i18n/ResourceStrings.h"
 #include "zaltor/setup/Connection.h"
 
 namespace zaltor::setup {
@@ -97,6 +98,34 @@ TEST(ConnectionEditor, MissingRowLeavesTheEntryAlone) {
     std::vector<EditorRow> rows = TConnection().toEditor();
     rows.pop_back();
     EXPECT_TRUE(TConnection().fromEditor(rows));
+}
+
+// A language file renames the keys and the kinds: the rows the editor shows read back in the
+// language they were shown in.
+struct TranslatedEditor : ::testing::Test {
+    ~TranslatedEditor() override { i18n::restoreBuiltInTexts(); }
+};
+
+TEST_F(TranslatedEditor, RowsReadBackInTheLanguageTheyWereShownIn) {
+    i18n::installTexts(texts::kAllTexts, i18n::ResourceStrings::parse("[ResourceStrings]\n"
+                                                                      "00000_Setup_key_Kind='type'\n"
+                                                                      "00000_Setup_key_Port='COM port'\n"
+                                                                      "00000_Setup_val_ViaNcx='via NCX M50'\n"
+                                                                      "00000_Setup_val_Local='local'\n"));
+    TConnection shown;
+    shown.viaNcx = false;
+    shown.portNumber = 4;
+    std::vector<EditorRow> rows = shown.toEditor();
+    EXPECT_EQ(rows[0], (EditorRow{"type", "local", false, {"via NCX M50", "local"}}));
+    EXPECT_EQ(rows[4].key, "COM port");
+    TConnection read;
+    ASSERT_TRUE(read.fromEditor(rows));
+    EXPECT_FALSE(read.viaNcx);
+    EXPECT_EQ(read.portNumber, 4);
+    rows[0].value = "VIA ncx m50";
+    ASSERT_TRUE(read.fromEditor(rows));
+    EXPECT_TRUE(read.viaNcx);
+    EXPECT_EQ(read.kindText(), "via NCX M50");
 }
 
 }  // namespace

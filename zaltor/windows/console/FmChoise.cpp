@@ -232,7 +232,9 @@ QWidget *TFmChoise::buildPane(Pane &pane, int tag, const QString &suffix, const 
     layout->setContentsMargins(0, 0, 0, 0);
 
     auto *header = new QHBoxLayout;
-    header->addWidget(new QLabel(caption, pane.panel), 1);
+    auto *title = new QLabel(caption, pane.panel);
+    title->setObjectName(QStringLiteral("lbl") + suffix);
+    header->addWidget(title, 1);
     pane.pause = button(pane.panel, QStringLiteral("btnPause") + suffix, QStringLiteral("Пауза"), tag);
     pane.pause->setCheckable(true);
     auto *save = button(pane.panel, QStringLiteral("btnSave") + suffix, QStringLiteral("Сохранить"), tag);

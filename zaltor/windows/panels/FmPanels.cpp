@@ -20,14 +20,18 @@
 #include "zaltor/shell/connect/CloseConnection.h"
 #include "zaltor/shell/connect/ConnectByTable.h"
 #include "zaltor/windows/QtText.h"
+#include "zaltor/windows/panels/PanelsTexts.h"
 
 namespace zaltor::windows {
 
 namespace {
 
-void inform(shell::IEngineUi &ui, const QString &text) {
-    ui.showMessage(text.toStdString(), shell::kMessageCaption, shell::MessageIcon::Information);
+namespace names = panels_texts;
+
+void inform(shell::IEngineUi &ui, std::string_view text) {
+    ui.showMessage(text, shell::kMessageCaption, shell::MessageIcon::Information);
 }
+void inform(shell::IEngineUi &ui, const i18n::TNamedText &text) { inform(ui, i18n::text(text)); }
 
 // The main window takes no records of its own: the library still needs a window to send them to.
 intptr_t ignoreRecords(void *, uint32_t, uintptr_t, intptr_t) { return 0; }
@@ -74,14 +78,19 @@ TFmPanels::TFmPanels(const TWindowsEnvironment &env, TWindowUi &ui, IWindowDialo
     StatusBar1->setObjectName("StatusBar1");
 
     auto *aliasRow = new QHBoxLayout;
-    aliasRow->addWidget(new QLabel(qtText("Alias в BDE:"), central));
+    const auto label = [central](const char *name, const char *caption) {
+        auto *l = new QLabel(qtText(caption), central);
+        l->setObjectName(name);
+        return l;
+    };
+    aliasRow->addWidget(label("Label1", "Alias в BDE:"));
     aliasRow->addWidget(AliasBox, 1);
     aliasRow->addWidget(AliasBtn);
     aliasRow->addSpacing(16);
-    aliasRow->addWidget(new QLabel(qtText("Число подключенных блоков:"), central));
+    aliasRow->addWidget(label("Label2", "Число подключенных блоков:"));
     aliasRow->addWidget(DBEditBloks);
     auto *findRow = new QHBoxLayout;
-    findRow->addWidget(new QLabel(qtText("Поиск по названию:"), central));
+    findRow->addWidget(label("Label3", "Поиск по названию:"));
     findRow->addWidget(EFind, 1);
     auto *layout = new QVBoxLayout(central);
     layout->addLayout(aliasRow);
@@ -139,10 +148,13 @@ void TFmPanels::buildCommands() {
     connect(quit, &QAction::triggered, this, &QWidget::close);
 
     QMenu *commands = menuBar()->addMenu(qtText("Команды"));
+    commands->setObjectName("mnuCommands");
     commands->addActions({refresh, write, save, load, console, panelConsole});
     commands->addSeparator();
     commands->addAction(quit);
-    menuBar()->addMenu(qtText("Справка"))->addAction(about);
+    QMenu *help = menuBar()->addMenu(qtText("Справка"));
+    help->setObjectName("mnuHelp");
+    help->addAction(about);
     QToolBar *toolbar = addToolBar(qtText("Команды"));
     toolbar->setObjectName("ToolBar1");
     toolbar->setMovable(false);
@@ -203,8 +215,8 @@ void TFmPanels::AliasBtnClick() {
         std::string error;
         if (dmod_.connect(*alias, login, &error)) break;
         // Without a login to retry, the reason is all the operator can act on.
-        if (!loginAsked) return inform(ui_, QString::fromStdString(error));
-        inform(ui_, qtText("Нет соединения с БД. Неправильное имя/пароль"));
+        if (!loginAsked) return inform(ui_, error);
+        inform(ui_, names::PAN_WrongLogin);
     }
     LoadPanels();
 }
@@ -225,12 +237,11 @@ void TFmPanels::showBlocks() {
 
 void TFmPanels::LoadPanels() {
     if (!openPanels()) {
-        inform(ui_, qtText("Невозможно загрузить список панелей.\nОтсутствует или испорчена таблица контроллеров."));
+        inform(ui_, names::PAN_NoPanelTable);
         return;
     }
     if (model_.rows().empty()) {
-        inform(ui_, qtText("В данной конфигурации отсутствуют панели M50.\n"
-                        "Для их добавления воспользуйтесь \"Virurudorizaом\"."));
+        inform(ui_, names::PAN_NoPanels);
         return;
     }
     DBGridPanels->selectRow(0);
@@ -284,7 +295,7 @@ void TFmPanels::FromBDClick() {
             ConfigImage image;
             writeFromDatabase(ctx, connection, dmod_.database(), *panel, image);
         } else {
-            inform(ui_, qtText("Нет связи с панелью"));
+            inform(ui_, names::PAN_NoPanelLink);
         }
     } catch (...) {
     }
@@ -300,8 +311,9 @@ std::optional<TParameterRequest> TFmPanels::connectionRequest() const {
     const std::optional<int> panel = currentPanel();
     if (!panel) return std::nullopt;
     const TPanelRow &row = model_.rows()[size_t(currentRow())];
-    return TParameterRequest{panel, qtText("Взять из БД (") + row.description + qtText(": Порт") + row.port.toString() + ")",
-                             true, false};
+    const std::string item =
+        i18n::format(names::PAN_FromDatabase, {row.description.toStdString(), row.port.toString().toStdString()});
+    return TParameterRequest{panel, qtText(item), true, false};
 }
 
 bool TFmPanels::openConnection(shell::EngineContext &ctx, const console::ConsoleForm &form,
@@ -324,7 +336,7 @@ void TFmPanels::saveOrLoad(shell::EngineContext &ctx, shell::PanelConnection &co
     try {
         buffer = std::make_unique<RecordBuffer>();
     } catch (const std::bad_alloc &) {
-        ui_.showMessage("Ошибка выделения памяти", shell::kErrorCaption, shell::MessageIcon::Error);
+        ui_.showMessage(i18n::text(names::PAN_OutOfMemory), shell::kErrorCaption, shell::MessageIcon::Error);
         return;
     }
     const std::string name = file.toStdString();
@@ -335,14 +347,14 @@ void TFmPanels::saveOrLoad(shell::EngineContext &ctx, shell::PanelConnection &co
     const ConfigFileLoad load = loadConfigFile(name, *buffer);
     if (!load.ok || !load.complete) {
         // A file read only in part is never written: the panel would be left half configured.
-        std::string text = "Ошибка при чтении конфигурации из файла или неверный формат\nфайла " + name;
+        std::string text = i18n::format(names::PAN_FileReadError, {name});
         if (load.ok) text += "\n" + load.stopReason;
         ui_.showMessage(text, shell::kErrorCaption, shell::MessageIcon::Error);
         return;
     }
     ConfigImage image;
     if (writeFromRecords(ctx, connection, *buffer, image) == SequenceResult::Failed)
-        ui_.showMessage("Ошибка загрузки конфигурации", shell::kErrorCaption, shell::MessageIcon::Information);
+        ui_.showMessage(i18n::text(names::PAN_LoadFailed), shell::kErrorCaption, shell::MessageIcon::Information);
 }
 
 void TFmPanels::FromFileClick(int tag) {
@@ -355,7 +367,8 @@ void TFmPanels::FromFileClick(int tag) {
     const QString file = tag == kFileSaveTag ? dialogs_.chooseSaveFile() : dialogs_.chooseLoadFile();
     if (file.isEmpty()) return;
     if (tag == kFileLoadTag && !QFileInfo::exists(file)) {
-        ui_.showMessage(("Файл " + file + " не найден").toStdString(), shell::kErrorCaption, shell::MessageIcon::Error);
+        ui_.showMessage(i18n::format(names::PAN_FileNotFound, {file.toStdString()}), shell::kErrorCaption,
+                        shell::MessageIcon::Error);
         return;
     }
     beginOperation();
@@ -367,7 +380,7 @@ void TFmPanels::FromFileClick(int tag) {
     } catch (...) {
     }
     endOperation(ctx, connection);
-    if (env_.state.operation) inform(ui_, qtText("Операция завершена"));
+    if (env_.state.operation) inform(ui_, names::PAN_OperationDone);
 }
 
 void TFmPanels::btnZaltorClick() { dialogs_.runSetup(); }

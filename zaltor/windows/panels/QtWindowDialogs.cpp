@@ -2,7 +2,9 @@
 
 #include <QFileDialog>
 
+#include "zaltor/windows/QtText.h"
 #include "zaltor/windows/Translator.h"
+#include "zaltor/windows/panels/PanelsTexts.h"
 #include "zaltor/windows/setup/ConfigForm.h"
 
 namespace zaltor::windows {
@@ -10,8 +12,9 @@ namespace zaltor::windows {
 namespace {
 
 // The file name "Zaltor.xml" offered in the current directory; empty when cancelled.
-QString chooseFile(QWidget *parent, const char *title, const char *filter, QFileDialog::AcceptMode mode) {
-    QFileDialog dialog(parent, QString::fromUtf8(title), QString(), QString::fromUtf8(filter));
+QString chooseFile(QWidget *parent, const i18n::TNamedText &title, const i18n::TNamedText &filter,
+                   QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(parent, qtText(title), QString(), qtText(filter));
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.selectFile("Zaltor.xml");
@@ -38,11 +41,13 @@ void TQtWindowDialogs::runSetup() {
 }
 
 QString TQtWindowDialogs::chooseSaveFile() {
-    return chooseFile(parent_, "Выбор файла для выгрузки", "All files (*)", QFileDialog::AcceptSave);
+    return chooseFile(parent_, panels_texts::PAN_SaveFileCaption, panels_texts::PAN_SaveFileFilter,
+                      QFileDialog::AcceptSave);
 }
 
 QString TQtWindowDialogs::chooseLoadFile() {
-    return chooseFile(parent_, "Выбор файла для загрузки", "Все файлы (*)", QFileDialog::AcceptOpen);
+    return chooseFile(parent_, panels_texts::PAN_LoadFileCaption, panels_texts::PAN_LoadFileFilter,
+                      QFileDialog::AcceptOpen);
 }
 
 void TQtWindowDialogs::showAbout() { about_.exec(); }

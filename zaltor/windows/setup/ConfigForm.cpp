@@ -20,10 +20,13 @@
 #include "zaltor/setup/ConnectionFile.h"
 #include "zaltor/setup/SetupCommands.h"
 #include "zaltor/windows/QtText.h"
+#include "zaltor/windows/setup/ConfigFormTexts.h"
 
 namespace zaltor::windows {
 
 namespace {
+
+namespace names = config_texts;
 
 enum GridColumn { RowNumber, Kind, Host, Address, GridColumns };
 
@@ -47,7 +50,7 @@ TConfigForm::TConfigForm(const TWindowsEnvironment &env, shell::IEngineUi &ui, Q
 
     grdConn = new QTableWidget(int(setup::kConnectionCount), GridColumns, this);
     grdConn->setObjectName("grdConn");
-    grdConn->setHorizontalHeaderLabels({"", QString::fromUtf8("тип"), QString::fromUtf8("адрес"), ""});
+    grdConn->setHorizontalHeaderLabels({"", qtText(names::IDS_ColKind), qtText(names::IDS_ColAddress), ""});
     grdConn->verticalHeader()->hide();
     grdConn->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdConn->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -59,7 +62,7 @@ TConfigForm::TConfigForm(const TWindowsEnvironment &env, shell::IEngineUi &ui, Q
 
     veProps = new QTableWidget(0, 2, this);
     veProps->setObjectName("veProps");
-    veProps->setHorizontalHeaderLabels({QString::fromUtf8("параметр"), QString::fromUtf8("значение")});
+    veProps->setHorizontalHeaderLabels({qtText(names::IDS_ColParameter), qtText(names::IDS_ColValue)});
     veProps->verticalHeader()->hide();
     veProps->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     veProps->horizontalHeader()->setStretchLastSection(true);
@@ -121,7 +124,9 @@ QWidget *TConfigForm::buildActions() {
     itemDisconnect_ = bar->addAction(QString::fromUtf8("Отключиться"), this, &TConfigForm::ItemDisconnectExecute);
     itemDisconnect_->setObjectName("ItemDisconnect");
     bar->addSeparator();
-    bar->addWidget(new QLabel(QString::fromUtf8("Номер зоны:"), bar));
+    auto *zoneLabel = new QLabel(QString::fromUtf8("Номер зоны:"), bar);
+    zoneLabel->setObjectName("lblZone");
+    bar->addWidget(zoneLabel);
     bar->addWidget(updZone);
     auto *commandBar = new QToolBar(rows);
     commandBar->setObjectName("ToolBar2");
@@ -165,7 +170,9 @@ QWidget *TConfigForm::buildPane(QPlainTextEdit *&memo, const char *name, const c
     connect(clear, &QPushButton::clicked, this, [this, raw] { raw ? live_->clearRaw() : live_->clearDescribed(); });
     connect(copy, &QPushButton::clicked, memo, &QPlainTextEdit::copy);
     auto *header = new QHBoxLayout;
-    header->addWidget(new QLabel(QString::fromUtf8(caption), pane), 1);
+    auto *title = new QLabel(QString::fromUtf8(caption), pane);
+    title->setObjectName("lbl" + suffix);
+    header->addWidget(title, 1);
     for (QPushButton *b : {pause, save, clear, copy}) {
         b->setAutoDefault(false);
         header->addWidget(b);
@@ -268,9 +275,9 @@ void TConfigForm::ItemConnectExecute() {
     pbStat->setValue(0);
     pbStat->show();
     btnClose->setEnabled(false);
-    live_->note("=> Установить связь");
+    live_->note(i18n::text(names::IDS_NoteConnect));
     const bool connected = entry.Connect(connectionEnv_);
-    const std::string_view outcome = connected ? "Связь установлена!" : "Нет связи!";
+    const std::string_view outcome = i18n::text(connected ? names::IDS_Connected : names::IDS_NotConnected);
     live_->note(outcome);
     ui_.showMessage(outcome, setup::kSetupCaption, shell::MessageIcon::Information);
     connecting_ = false;
@@ -284,10 +291,10 @@ void TConfigForm::ItemConnectExecute() {
 void TConfigForm::ItemDisconnectExecute() {
     if (current_ < 0 || connecting_) return;
     setup::TConnection &entry = entries_[size_t(current_)];
-    live_->note("=> Завершить связь");
+    live_->note(i18n::text(names::IDS_NoteDisconnect));
     entry.Disconnect(connectionEnv_);
     refreshGrid();
-    if (!entry.connected) live_->note("Связь завершена");
+    if (!entry.connected) live_->note(i18n::text(names::IDS_Disconnected));
     showEntry();
     updateActions();
 }
@@ -296,7 +303,8 @@ void TConfigForm::CommandExecute(int tag) {
     const std::optional<console::OperatorCommand> command = setup::setupCommandForTag(tag);
     if (!command || current_ < 0 || connecting_ || !entries_[size_t(current_)].connected) return;
     std::string echo = "=> " + std::string(console::commandCaption(*command));
-    if (console::commandTakesZone(*command)) echo += " - зона " + std::to_string(updZone->value());
+    if (console::commandTakesZone(*command))
+        echo += i18n::format(names::IDS_ZoneEcho, {std::to_string(updZone->value())});
     if (*command == console::OperatorCommand::SetTime) {
         const std::time_t now = std::time_t(env_.clock.wallSeconds());
         std::tm local{};

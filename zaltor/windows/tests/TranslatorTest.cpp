@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
+#include <QToolBar>
 
 #include "zaltor/windows/FmEnter.h"
 #include "zaltor/windows/PanelListModel.h"
@@ -45,16 +47,26 @@ TEST(Translator, SetsItemListsAndColumnTitles) {
     grid->setObjectName("DBGridPanels");
     TPanelListModel model;
     grid->setModel(&model);
+    auto *editor = new QTableWidget(0, 2, &probe);
+    editor->setObjectName("veProps");
+    editor->setHorizontalHeaderLabels({QString::fromUtf8("параметр"), QString::fromUtf8("значение")});
+    auto *bar = new QToolBar(QString::fromUtf8("Команды"), &probe);
+    bar->setObjectName("ToolBar1");
     const i18n::LanguageFile file = i18n::LanguageFile::parse(
         "[TProbe]\n"
         "Kinds.Items.Strings='via NCX M50','local, serial'\n"
         "DBGridPanels.Columns(2).Title.Caption='Description'\n"
-        "DBGridPanels.Columns(99).Title.Caption='none'\n");
+        "DBGridPanels.Columns(99).Title.Caption='none'\n"
+        "veProps.Columns(1).Title.Caption='value'\n"
+        "ToolBar1.Caption='Commands'\n");
     translateWindow(probe, file);
     EXPECT_EQ(box->itemText(0), "via NCX M50");
     EXPECT_EQ(box->itemText(1), "local, serial");
     EXPECT_EQ(model.headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), "Description");
     EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QString::fromUtf8("Номер в таблице БД"));
+    EXPECT_EQ(editor->horizontalHeaderItem(1)->text(), "value");
+    EXPECT_EQ(editor->horizontalHeaderItem(0)->text(), QString::fromUtf8("параметр"));
+    EXPECT_EQ(bar->windowTitle(), "Commands");
 }
 
 }  // namespace
