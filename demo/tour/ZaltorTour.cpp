@@ -2,7 +2,8 @@
 // the demo site, a write of panel 1 in progress, and the connection console with the panel's
 // live messages, and the controller setup window with a connected entry. Run by
 // demo/screenshots under Xvfb, against m50-sim mapped to COM3 and the demo site under alias
-// DEMO; writes panels.png, write.png, console.png and setup.png into OUTDIR.
+// DEMO; writes panels.png, write.png, console.png and setup.png into OUTDIR. With --setup NAME
+// only the setup window, as NAME. The windows are in the language the program would find here.
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -17,8 +18,12 @@
 #include <cstring>
 #include <iostream>
 
+#include "zaltor/nls/Language.h"
+#include "zaltor/setup/SetupTexts.h"
 #include "zaltor/shell/binding/ContrIntf.h"
 #include "zaltor/windows/EventLoopClock.h"
+#include "zaltor/windows/QtText.h"
+#include "zaltor/windows/Translator.h"
 #include "zaltor/windows/UnblockedCalls.h"
 #include "zaltor/windows/panels/FmPanels.h"
 #include "zaltor/windows/panels/QtWindowDialogs.h"
@@ -72,14 +77,50 @@ Widget &child(QWidget &window, const char *name) {
     return *widget;
 }
 
+// The setup window with the panel connected as a local entry and a second entry prepared.
+void setupShot(const TWindowsEnvironment &env, TourUi &ui, const std::optional<i18n::LanguageFile> &language,
+               const std::string &outDir, const char *name, const std::string &control) {
+    namespace keys = setup::texts;
+    TConfigForm setupForm(env, ui);
+    if (language) translateWindow(setupForm, *language);
+    QTimer::singleShot(0, [&] {
+        auto edit = [&](const i18n::TNamedText &key, const QString &value) {
+            zaltor::testing::typeIntoEditor(setupForm, qtText(key), value);
+        };
+        setupForm.grdConn->setCurrentCell(1, 0);
+        edit(keys::key_Host, "ncx-hall-2");
+        edit(keys::key_NetworkPort, "21302");
+        edit(keys::key_Address, "6");
+        setupForm.grdConn->setCurrentCell(0, 0);
+        edit(keys::key_Kind, qtText(keys::val_Local));
+        edit(keys::key_Port, "3");
+        edit(keys::key_Address, "5");
+        setupForm.ItemConnectExecute();
+        setupForm.CommandExecute(1);  // polling on
+        for (const char *event : {"event 5 19 4 0", "event 5 5 2 7"}) {
+            controlSim(control, event);
+            env.clock.sleepMs(150);
+        }
+        setupForm.CommandExecute(5);
+        env.clock.sleepMs(1500);
+        setupForm.resize(980, 660);
+        env.clock.sleepMs(300);
+        save(setupForm, outDir, name);
+        setupForm.reject();
+    });
+    setupForm.exec();
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
-    if (argc != 3) {
-        std::cerr << "usage: zaltor-tour OUTDIR M50-SIM-CONTROL-SOCKET\n";
+    const bool setupOnly = argc == 5 && std::string(argv[3]) == "--setup";
+    if (argc != 3 && !setupOnly) {
+        std::cerr << "usage: zaltor-tour OUTDIR M50-SIM-CONTROL-SOCKET [--setup NAME]\n";
         return 2;
     }
     const std::string outDir = argv[1], control = argv[2];
+    const std::optional<i18n::LanguageFile> language = nls::loadLanguage();
     QApplication application(argc, argv);
     QApplication::setApplicationName("Zaltor");
     shell::TLintraBinding binding;
@@ -94,6 +135,10 @@ int main(int argc, char **argv) {
     TourUi ui;
     const TWindowsEnvironment env{calls, binding, clock, state, log, shell::readZaltorParams()};
     try {
+        if (setupOnly) {
+            setupShot(env, ui, language, outDir, argv[4], control);
+            return 0;
+        }
         TFmConnect login;
         TfmAbout about;
         TDMod *dmod = nullptr;
@@ -101,6 +146,9 @@ int main(int argc, char **argv) {
         TQtWindowDialogs dialogs(env, ui, login, console, about);
         TFmPanels panels(env, ui, dialogs, shell::TAliasList::load(shell::aliasFiles()));
         dmod = &panels.dataModule();
+        if (language)
+            for (QWidget *window : std::initializer_list<QWidget *>{&login, &about, &console, &panels})
+                translateWindow(*window, *language);
         panels.resize(940, 520);
         panels.show();
         panels.AliasBtnClick();
@@ -144,32 +192,7 @@ int main(int argc, char **argv) {
         });
         panels.ConsoleClick();
 
-        // The setup window with the panel connected as a local entry.
-        TConfigForm setupForm(env, ui, &panels);
-        QTimer::singleShot(0, [&] {
-            auto edit = [&](const char *key, const QString &value) { zaltor::testing::typeIntoEditor(setupForm, key, value); };
-            setupForm.grdConn->setCurrentCell(1, 0);
-            edit("хост", "ncx-hall-2");
-            edit("сетевой порт", "21302");
-            edit("адрес", "6");
-            setupForm.grdConn->setCurrentCell(0, 0);
-            edit("тип", QString::fromUtf8("локальное"));
-            edit("порт COM", "3");
-            edit("адрес", "5");
-            setupForm.ItemConnectExecute();
-            setupForm.CommandExecute(1);  // polling on
-            for (const char *event : {"event 5 19 4 0", "event 5 5 2 7"}) {
-                controlSim(control, event);
-                clock.sleepMs(150);
-            }
-            setupForm.CommandExecute(5);
-            clock.sleepMs(1500);
-            setupForm.resize(980, 660);
-            clock.sleepMs(300);
-            save(setupForm, outDir, "setup.png");
-            setupForm.reject();
-        });
-        setupForm.exec();
+        setupShot(env, ui, language, outDir, "setup.png", control);
     } catch (const std::exception &e) {
         std::cerr << "zaltor-tour: " << e.what() << "\n";
         return 1;

@@ -10,6 +10,7 @@
 #include "zaltor/config/sequences/SavePanelToFile.h"
 #include "zaltor/config/sequences/WriteFromDatabase.h"
 #include "zaltor/config/sequences/WriteOperations.h"
+#include "zaltor/shell/app/BatchTexts.h"
 #include "zaltor/shell/connect/CloseConnection.h"
 #include "zaltor/shell/connect/ConnectByTable.h"
 #include "zaltor/shell/db/SiteDatabase.h"
@@ -40,7 +41,7 @@ public:
     ExitStatus Connect() {
         env_.state.operation = connectByTable(ctx_, db_, command_.panel, 0, nullptr, connection_);
         if (env_.state.operation) return ExitStatus::Done;
-        env_.ui.showMessage("Нет связи с панелью", kMessageCaption, MessageIcon::Information);
+        env_.ui.showMessage(i18n::text(batch_texts::START_NoPanelConnection), kMessageCaption, MessageIcon::Information);
         closeConnection(ctx_, connection_);
         return ExitStatus::NoConnection;
     }
@@ -110,7 +111,7 @@ ExitStatus runBatch(const CommandLine &command, BatchEnvironment &env) {
     TSiteDatabaseError error;
     std::optional<TSiteDatabase> site = OpenSiteDatabase(*command.alias, &error);
     if (!site) {
-        env.ui.showMessage("Не удается установить соединение с БД (Alias=" + *command.alias + "). " + error.text,
+        env.ui.showMessage(i18n::format(batch_texts::START_DatabaseUnreachable, {*command.alias, error.text}),
                            kMessageCaption, MessageIcon::Information);
         return ExitStatus::Database;
     }
@@ -123,7 +124,7 @@ ExitStatus runBatch(const CommandLine &command, BatchEnvironment &env) {
                                kMessageCaption, MessageIcon::Information);
             return ExitStatus::Database;
         case PanelCheck::NotM50:
-            env.ui.showMessage("Неправильно задан номер панели по Ctab=" + std::to_string(command.panel) + ")",
+            env.ui.showMessage(i18n::format(batch_texts::START_NotM50Panel, {std::to_string(command.panel)}),
                                kMessageCaption, MessageIcon::Information);
             return ExitStatus::NotM50Panel;
         case PanelCheck::M50:

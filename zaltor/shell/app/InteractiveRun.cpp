@@ -11,7 +11,6 @@
 #include "zaltor/windows/FmEnter.h"
 #include "zaltor/windows/QtText.h"
 #include "zaltor/windows/panels/FmPanels.h"
-#include "zaltor/i18n/LanguageSearch.h"
 #include "zaltor/windows/Translator.h"
 #include "zaltor/windows/UnblockedCalls.h"
 #include "zaltor/windows/panels/QtWindowDialogs.h"
@@ -47,7 +46,7 @@ void showParameterFormatMessage(bool display) {
         .exec();
 }
 
-ExitStatus runInteractive(const CommandLine &command) {
+ExitStatus runInteractive(const CommandLine &command, const std::optional<i18n::LanguageFile> &language) {
     TLintraBinding binding;
     OperationState state;
     const ZaltorLog log;
@@ -74,10 +73,6 @@ ExitStatus runInteractive(const CommandLine &command) {
         return ExitStatus::Binding;
     }
     binding.SetMessageBoxHandler(&showLibraryMessage);
-    // A language file, when there is one, translates every window as it is made.
-    std::optional<i18n::LanguageFile> language;
-    if (const std::optional<i18n::LanguageLocation> found = i18n::findLanguageFile())
-        language = i18n::LanguageFile::load(found->file);
     TDMod *dmod = nullptr;
     console = std::make_unique<TFmChoise>(env, ui, [&dmod] { return dmod != nullptr ? dmod->database() : QSqlDatabase(); });
     dialogs = std::make_unique<TQtWindowDialogs>(env, ui, login, *console, about, language ? &*language : nullptr);

@@ -1,11 +1,15 @@
 #pragma once
 // The loader with its windows: `zaltor` or `zaltor ALIAS`. The application object exists.
+#include <optional>
+
+#include "zaltor/i18n/LanguageFile.h"
 #include "zaltor/shell/binding/CommandLine.h"
 #include "zaltor/shell/binding/ExitStatus.h"
 
 namespace zaltor::shell {
 
-ExitStatus runInteractive(const CommandLine &command);
+// `language`, the file whose resource strings are installed already, translates every window.
+ExitStatus runInteractive(const CommandLine &command, const std::optional<i18n::LanguageFile> &language);
 
 // Three or more positional arguments: the usage message in a box where there is a display,
 // on standard error always.

@@ -2,6 +2,8 @@
 
 #include <csignal>
 
+#include "zaltor/shell/connect/EngineTexts.h"
+
 namespace zaltor::shell {
 namespace {
 
@@ -25,7 +27,9 @@ void SignalAbortUi::processEvents() {
     inner_.processEvents();
     if (!stopSignalled() || !state_.operation) return;
     state_.operation = false;
-    if (!reported_) inner_.showMessage("Операция прервана", kMessageCaption, MessageIcon::Information);
+    if (!reported_)
+        inner_.showMessage(i18n::text(engine_texts::SERV_RS_OperationAborted), kMessageCaption,
+                           MessageIcon::Information);
     reported_ = true;
 }
 

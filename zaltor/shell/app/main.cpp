@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "zaltor/nls/Language.h"
 #include "zaltor/shell/app/BatchRun.h"
 #include "zaltor/shell/app/InteractiveRun.h"
 #include "zaltor/shell/app/SignalAbort.h"
@@ -21,6 +22,8 @@ bool hasDisplay() { return std::getenv("DISPLAY") != nullptr || std::getenv("WAY
 }  // namespace
 
 int main(int argc, char **argv) {
+    // Every text from here on is in the language of the site's language file, if it has one.
+    const std::optional<zaltor::i18n::LanguageFile> language = zaltor::nls::loadLanguage();
     const CommandLine command = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (command.mode) {
     case StartMode::Help:
@@ -45,7 +48,7 @@ int main(int argc, char **argv) {
         }
         QApplication application(argc, argv);
         QApplication::setApplicationName("Zaltor");
-        return exitCode(runInteractive(command));
+        return exitCode(runInteractive(command, language));
     }
     case StartMode::Batch:
         break;

@@ -1,0 +1,16 @@
+#pragma once
+// What the batch run tells the user before the engine takes over.
+#include <string_view>
+
+#include "zaltor/i18n/NamedText.h"
+
+namespace zaltor::shell::batch_texts {
+
+inline constexpr std::string_view kTextModule = "Start";
+#define ZALTOR_BATCH_TEXTS(X)                                                                  \
+    X(START_NoPanelConnection, "Нет связи с панелью")                                          \
+    X(START_DatabaseUnreachable, "Не удается установить соединение с БД (Alias=%1). %2")       \
+    X(START_NotM50Panel, "Неправильно задан номер панели по Ctab=%1)")
+ZALTOR_NAMED_TEXTS(ZALTOR_BATCH_TEXTS)
+
+}  // namespace zaltor::shell::batch_texts
