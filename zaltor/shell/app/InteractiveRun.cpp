@@ -35,7 +35,7 @@ void showLibraryMessage(const char *text, const char *caption, uint32_t flags) {
 }  // namespace
 
 void showParameterFormatMessage(bool display) {
-    std::cerr << kParameterFormatMessage << "\n";
+    std::cerr << i18n::text(kParameterFormatMessage) << "\n";
     if (!display) return;
     int argc = 1;
     char name[] = "zaltor";
@@ -66,7 +66,7 @@ ExitStatus runInteractive(const CommandLine &command, const std::optional<i18n::
     env.params = readZaltorParams();
     state.operation = true;
     if (!binding.bind()) {
-        std::cerr << kBindFailureText << " (" << binding.error() << ")\n";
+        std::cerr << i18n::text(kBindFailureText) << " (" << binding.error() << ")\n";
         QMessageBox(QMessageBox::Critical, qtText(kBindFailureCaption),
                     qtText(kBindFailureText), QMessageBox::Ok)
             .exec();

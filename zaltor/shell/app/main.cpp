@@ -33,7 +33,7 @@ int main(int argc, char **argv) {
         std::cout << "zaltor " << zaltor::windows::kZaltorVersion << "\n";
         return exitCode(ExitStatus::Done);
     case StartMode::Refused:
-        if (command.problem == kParameterFormatMessage) {
+        if (command.problem == zaltor::i18n::text(kParameterFormatMessage)) {
             showParameterFormatMessage(hasDisplay());
             return exitCode(ExitStatus::Usage);
         }
@@ -63,7 +63,7 @@ int main(int argc, char **argv) {
     SignalAbortUi ui(stderrUi, state);
     TLintraBinding binding;
     if (!binding.bind()) {
-        ui.showMessage(std::string(kBindFailureText) + " (" + binding.error() + ")", kBindFailureCaption,
+        ui.showMessage(std::string(zaltor::i18n::text(kBindFailureText)) + " (" + binding.error() + ")", kBindFailureCaption,
                        MessageIcon::Error);
         return exitCode(ExitStatus::Binding);
     }

@@ -118,7 +118,7 @@ CommandLine parseCommandLine(const std::vector<std::string> &args) {
     if (help) return ending(StartMode::Help);
     if (version) return ending(StartMode::Version);
     if (!problem.empty()) return ending(StartMode::Refused, problem);
-    if (positional.size() > 2) return ending(StartMode::Refused, std::string(kParameterFormatMessage));
+    if (positional.size() > 2) return ending(StartMode::Refused, std::string(i18n::text(kParameterFormatMessage)));
     if (positional.size() < 2 && (line.verify || line.force || line.saveFile || line.loadFile))
         return ending(StartMode::Refused, "--verify, --force, --save and --load need ALIAS and N");
     if (!positional.empty()) line.alias = positional[0];

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "zaltor/shell/binding/CurrentText.h"
+#include "zaltor/shell/binding/MessageCaptions.h"
 #include "zaltor/shell/binding/StartTexts.h"
 
 namespace zaltor::shell {
@@ -35,8 +35,8 @@ struct CommandLine {
 
 // The message of three or more positional arguments, under kParameterFormatCaption with the
 // information icon; both in the current language.
-inline constexpr TCurrentText kParameterFormatMessage{start_texts::START_ParameterFormat};
-inline constexpr const i18n::TNamedText &kParameterFormatCaption = start_texts::START_MessageCaption;
+inline constexpr const i18n::TNamedText &kParameterFormatMessage = start_texts::START_ParameterFormat;
+inline constexpr const i18n::TNamedText &kParameterFormatCaption = captions::SERV_RS_MessageCaption;
 
 // args without the program name.
 CommandLine parseCommandLine(const std::vector<std::string> &args);

@@ -5,17 +5,17 @@
 #include <string>
 #include <string_view>
 
-#include "zaltor/shell/binding/CurrentText.h"
 #include "zaltor/shell/binding/LintraCalls.h"
 #include "zaltor/shell/binding/LintraWindows.h"
+#include "zaltor/shell/binding/MessageCaptions.h"
 #include "zaltor/shell/binding/StartTexts.h"
 
 namespace zaltor::shell {
 
 // What start-up shows when bind fails, in the current language; the text keeps the Windows file
 // name on purpose.
-inline constexpr TCurrentText kBindFailureText{start_texts::START_BindFailure};
-inline constexpr const i18n::TNamedText &kBindFailureCaption = start_texts::START_ErrorCaption;
+inline constexpr const i18n::TNamedText &kBindFailureText = start_texts::START_BindFailure;
+inline constexpr const i18n::TNamedText &kBindFailureCaption = captions::SERV_RS_ErrorCaption;
 
 inline constexpr const char *kLintraLibraryName = "liblintra.so";
 

@@ -14,10 +14,8 @@ inline constexpr std::string_view kTextModule = "Start";
       "Неверный формат параметров для программы Zaltor.exe\n"                               \
       "Необходимо задать параметры:\n"                                                      \
       "формат Zaltor.exe <AliasBDE> {<N.Ctab для панели>}")                                 \
-    X(START_MessageCaption, "Сообщение")                                                    \
     X(START_PanelNumberNotInteger, "Номер панели по Ctab=%1 не является целым числом")      \
     X(START_BindFailure, "Ошибка инициализации lintra.dll")                                 \
-    X(START_ErrorCaption, "Ошибка")                                                         \
     X(START_UsageTitle, "Загрузчик адресных охранно-пожарных панелей M50")                  \
     X(START_UsageFormat, "формат Zaltor.exe <AliasBDE> {<N.Ctab для панели>}")
 ZALTOR_NAMED_TEXTS(ZALTOR_START_TEXTS)

@@ -3,17 +3,9 @@
 // standard error (StderrUi). The engine never touches a widget.
 #include <string_view>
 
-#include "zaltor/i18n/NamedText.h"
+#include "zaltor/shell/binding/MessageCaptions.h"
 
 namespace zaltor::shell {
-
-namespace captions {
-inline constexpr std::string_view kTextModule = "Connect";
-#define ZALTOR_CAPTION_TEXTS(X)            \
-    X(SERV_RS_MessageCaption, "Сообщение") \
-    X(SERV_RS_ErrorCaption, "Ошибка")
-ZALTOR_NAMED_TEXTS(ZALTOR_CAPTION_TEXTS)
-}  // namespace captions
 
 inline constexpr const i18n::TNamedText &kMessageCaption = captions::SERV_RS_MessageCaption;
 inline constexpr const i18n::TNamedText &kErrorCaption = captions::SERV_RS_ErrorCaption;

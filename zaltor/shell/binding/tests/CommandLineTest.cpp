@@ -43,7 +43,7 @@ struct Case {
 };
 
 TEST(CommandLineTest, PositionalArgumentsChooseTheModeAndOptionsAreNotCounted) {
-    const std::string tooMany(kParameterFormatMessage);
+    const std::string tooMany(i18n::text(kParameterFormatMessage));
     const Case cases[] = {
         {{}, interactive(std::nullopt)},
         {{"DEMO"}, interactive("DEMO")},
