@@ -9,19 +9,17 @@
 
 #include "platform/Registry.h"
 #include "testsupport/TempDir.h"
+#include "zaltor/nls/tests/Cyrillic.h"
 #include "zaltor/shell/app/tests/ZaltorRun.h"
 
 namespace zaltor::test {
 namespace {
 
 // The library's own message boxes ("COM4: ...") are its texts, not the program's.
-bool hasCyrillic(const std::string &err) {
+bool programTextHasCyrillic(const std::string &err) {
     std::istringstream lines(err);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.starts_with("COM")) continue;
-        for (char c : line)
-            if (static_cast<unsigned char>(c) >= 0xD0 && static_cast<unsigned char>(c) <= 0xD3) return true;
-    }
+    for (std::string line; std::getline(lines, line);)
+        if (!line.starts_with("COM") && hasCyrillic(line)) return true;
     return false;
 }
 
@@ -44,7 +42,7 @@ protected:
             const Outcome run = Zaltor(args);
             EXPECT_NE(run.status, 0) << args;
             EXPECT_FALSE(run.err.empty()) << args;
-            EXPECT_EQ(hasCyrillic(run.err), !english) << args << ": " << run.err;
+            EXPECT_EQ(programTextHasCyrillic(run.err), !english) << args << ": " << run.err;
         }
     }
 

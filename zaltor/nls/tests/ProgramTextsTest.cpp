@@ -13,18 +13,12 @@
 #include "zaltor/i18n/NamedText.h"
 #include "zaltor/i18n/ResourceStrings.h"
 #include "zaltor/nls/Language.h"
+#include "zaltor/nls/tests/Cyrillic.h"
 
 using namespace zaltor;
+using zaltor::test::hasCyrillic;
 
 namespace {
-
-bool hasCyrillic(std::string_view utf8) {
-    // U+0400..U+04FF are encoded with the lead bytes D0..D3.
-    return std::any_of(utf8.begin(), utf8.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte >= 0xD0 && byte <= 0xD3;
-    });
-}
 
 // The values a text takes: %1..%9 for format(), {1}.. for the panel's internal events.
 std::multiset<std::string> placeholders(std::string_view text) {

@@ -46,11 +46,7 @@ TEST_F(ConnectionConnect, ThroughControllerOpensTheControllerLineFindsThePanelAn
     const size_t before = panel.calls.size();
     entry.Disconnect(env);
     EXPECT_EQ(callsFrom(before), (Strings{"CloseCom 1", "DriverLineDoCmd 7 9", "DriverDoCmd 4 9"}));
-    EXPECT_FALSE(entry.connected);
-    EXPECT_EQ(entry.line, 0);
-    EXPECT_EQ(entry.driverHandle, -1);
-    EXPECT_EQ(entry.lineId, -1);
-    EXPECT_FALSE(lines.inUse(1));
+    expectNothingHeld(entry);
     const Strings log = logLines();
     EXPECT_EQ(Strings(log.end() - 4, log.end()),
               (Strings{"Завершение работы с устройством", "CloseCom(1)", "DriverLineDoCmd line id 7, CD_Destroy",
@@ -142,11 +138,7 @@ TEST_F(ConnectionConnect, LineThatDoesNotOpenIsReportedAndEverythingReleased) {
         const Strings calls = callsFrom(before);
         EXPECT_EQ(Strings(calls.begin() + 3, calls.end()),
                   (Strings{"StartPanel 1 LIN7 77 5", "DriverLineDoCmd 7 9", "DriverDoCmd 4 9"}));
-        EXPECT_FALSE(entry.connected);
-        EXPECT_EQ(entry.line, 0);
-        EXPECT_EQ(entry.driverHandle, -1);
-        EXPECT_EQ(entry.lineId, -1);
-        EXPECT_FALSE(lines.inUse(1));
+        expectNothingHeld(entry);
     }
 }
 
@@ -161,11 +153,7 @@ TEST_F(ConnectionConnect, SearchGivesUpAfterThirtySecondsOfNoAnswer) {
     const Strings calls = panel.calls;
     EXPECT_EQ(Strings(calls.end() - 4, calls.end()),
               (Strings{"LCBCommand 1 5 0", "CloseCom 1", "DriverLineDoCmd 7 9", "DriverDoCmd 4 9"}));
-    EXPECT_FALSE(entry.connected);
-    EXPECT_EQ(entry.line, 0);
-    EXPECT_EQ(entry.driverHandle, -1);
-    EXPECT_EQ(entry.lineId, -1);
-    EXPECT_FALSE(lines.inUse(1));
+    expectNothingHeld(entry);
 }
 
 TEST_F(ConnectionConnect, SearchOutcomes) {

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "testsupport/Hex.h"
 #include "testsupport/TempDir.h"
 #include "zaltor/setup/Connection.h"
@@ -75,6 +77,14 @@ struct SetupFixture {
     std::vector<std::string> callsFrom(size_t n) const {
         return {panel.calls.begin() + static_cast<std::ptrdiff_t>(std::min(n, panel.calls.size())),
                 panel.calls.end()};
+    }
+    // An entry that holds nothing any more: no line of the library, no driver, no line number.
+    void expectNothingHeld(const TConnection &entry) const {
+        EXPECT_FALSE(entry.connected);
+        EXPECT_EQ(entry.line, 0);
+        EXPECT_EQ(entry.driverHandle, -1);
+        EXPECT_EQ(entry.lineId, -1);
+        EXPECT_FALSE(lines.inUse(1));
     }
 };
 

@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <ctime>
+#include <initializer_list>
+#include <utility>
 
 #include "zaltor/windows/console/EngineConsoleLink.h"
 #include "zaltor/windows/QtText.h"
@@ -43,6 +45,15 @@ QLabel *label(QWidget *parent, const char *name, const QString &caption, QWidget
     l->setObjectName(QString::fromLatin1(name));
     l->setBuddy(buddy);
     return l;
+}
+
+// Label and field pairs in the grid's rows 1.. from `column` on.
+void addRows(QGridLayout &grid, int column, std::initializer_list<std::pair<QLabel *, QWidget *>> rows) {
+    int row = 1;
+    for (const auto &[caption, field] : rows) {
+        grid.addWidget(caption, row, column);
+        grid.addWidget(field, row++, column + 1);
+    }
 }
 
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption, int tag = 0) {
@@ -151,12 +162,7 @@ QWidget *TFmChoise::buildParameters() {
     lblAddr_ = label(box, "lblAddr", QStringLiteral("&Адрес:"), updAddr_);
     lblLine_ = label(box, "lblLine", QStringLiteral("&Линия:"), updLine_);
     lblCom_ = label(box, "lblCom", QStringLiteral("&Порт:"), updCom_);
-    grid->addWidget(lblAddr_, 1, 0);
-    grid->addWidget(updAddr_, 1, 1);
-    grid->addWidget(lblLine_, 2, 0);
-    grid->addWidget(updLine_, 2, 1);
-    grid->addWidget(lblCom_, 3, 0);
-    grid->addWidget(updCom_, 3, 1);
+    addRows(*grid, 0, {{lblAddr_, updAddr_}, {lblLine_, updLine_}, {lblCom_, updCom_}});
 
     cbNcx_ = new QCheckBox(QStringLiteral("через NCX M50"), box);
     cbNcx_->setObjectName(QStringLiteral("CBNCX"));
@@ -173,12 +179,7 @@ QWidget *TFmChoise::buildParameters() {
     lblHost_ = label(box, "lblHost", QStringLiteral("&Хост:"), eHost_);
     lblPort_ = label(box, "lblPort", QStringLiteral("П&орт:"), ePort_);
     lblPass_ = label(box, "lblPass", QStringLiteral("Па&роль:"), ePass_);
-    grid->addWidget(lblHost_, 1, 2);
-    grid->addWidget(eHost_, 1, 3);
-    grid->addWidget(lblPort_, 2, 2);
-    grid->addWidget(ePort_, 2, 3);
-    grid->addWidget(lblPass_, 3, 2);
-    grid->addWidget(ePass_, 3, 3);
+    addRows(*grid, 2, {{lblHost_, eHost_}, {lblPort_, ePort_}, {lblPass_, ePass_}});
 
     auto *conn = button(box, QStringLiteral("ConnBtn"), QStringLiteral("Установить связь"));
     auto *stop = button(box, QStringLiteral("StopConnBtn"), QStringLiteral("Завершить связь"));
