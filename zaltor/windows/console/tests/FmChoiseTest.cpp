@@ -469,16 +469,18 @@ TEST_F(FmChoiseTest, PanesShowHideClearAndSave) {
         windows.deliver(wnd, message(9, 5));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !raw->toPlainText().isEmpty(); }, kWaitMs));
 
-        // The save dialog gets a name without extension; the file gets ".log". The dialog reads
-        // its directory on a thread of its own and may refuse a name until it has: try again
-        // until it closes.
+        // The save dialog gets a name without extension; the file gets ".log". The name is typed
+        // into the dialog's name field: selectFile leaves that field alone once it has the focus.
+        // The dialog reads its directory on a thread of its own and may refuse a name until it
+        // has: try again until it closes.
         QTimer answer;
         answer.setInterval(10);
         QObject::connect(&answer, &QTimer::timeout, [&] {
-            if (auto *files = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
-                files->selectFile(QString::fromStdString((dir / "raw").string()));
-                static_cast<QDialog *>(files)->accept();  // QFileDialog's own accept is protected
-            }
+            auto *files = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            auto *name = files != nullptr ? files->findChild<QLineEdit *>("fileNameEdit") : nullptr;
+            if (name == nullptr) return;
+            name->setText(QString::fromStdString((dir / "raw").string()));
+            static_cast<QDialog *>(files)->accept();  // QFileDialog's own accept is protected
         });
         answer.start();
         click("btnSaveEvents");
