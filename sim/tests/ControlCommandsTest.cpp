@@ -37,6 +37,12 @@ TEST_F(ControlTest, StoresMessagesOfEveryEventType) {
     EXPECT_EQ(run("next 5 2049"), "ok\n");
     EXPECT_EQ(run("event 5 1 0 0 2"), "ok 0\n");
     EXPECT_EQ(run("next 5 2050"), "error number out of range for the answer format\n");
+    // Numbered messages carry their own number as their parameters, across the wrap too.
+    EXPECT_EQ(run("next 7 65535"), "ok\n");
+    EXPECT_EQ(run("event 7 3 number 2"), "ok 0\n");
+    const auto &messages = line.find(7)->panel.messages().messages();
+    EXPECT_EQ(messages[messages.size() - 2], (StoredMessage{65535, 3, 0xFF, 0xFF, messages.back().time}));
+    EXPECT_EQ(messages.back(), (StoredMessage{0, 3, 0, 0, messages.back().time}));
 }
 
 TEST_F(ControlTest, SwitchesFaultsOnAndOff) {
@@ -67,7 +73,8 @@ TEST_F(ControlTest, RefusesWhatItCannotDo) {
         {"reboot", "error unknown command 'reboot' (help lists them)\n"},
         {"event 9 1", "error no panel 9\n"},
         {"event 5 256", "error bad event arguments\n"},
-        {"event 5", "error usage: event ADDR TYPE [P1 [P2 [COUNT]]]\n"},
+        {"event 5", "error usage: event ADDR TYPE [P1 [P2 [COUNT]]] | event ADDR TYPE number [COUNT]\n"},
+        {"event 5 3 number 2 1", "error usage: event ADDR TYPE number [COUNT]\n"},
         {"fault 5 smoke", "error unknown fault 'smoke'\n"},
         {"fault 5 error", "error fault error needs a valid argument\n"},
         {"fault 5 mode 3", "error fault mode needs a valid argument\n"},

@@ -71,7 +71,9 @@ TEST(Messages, VAnswersTheNewestAndWEachStoredNumber) {
     EXPECT_EQ(decode(poll(panel)).number, 3);
     for (int n = 0; n <= 3; ++n) EXPECT_EQ(decode(pollNumber(panel, uint16_t(n))).number, n);
     EXPECT_EQ(decode(pollNumber(panel, 2)).p1, 2);
-    EXPECT_TRUE(isNotStoredAnswer(pollNumber(panel, 4)));
+    // The number the next message will get: nothing newer, so the newest.
+    EXPECT_EQ(decode(pollNumber(panel, 4)).number, 3);
+    EXPECT_TRUE(isNotStoredAnswer(pollNumber(panel, 5)));
 }
 
 TEST(Messages, NumbersWrapAfterTheFormatsLastNumber) {
