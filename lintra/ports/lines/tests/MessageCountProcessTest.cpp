@@ -120,6 +120,14 @@ void expectExactly(Panel &panel, Client &client, Counted &counted, std::vector<u
     EXPECT_LE(counted.errors, kMostErrors);
 }
 
+// A first client takes `count` new messages and closes its line: reqst.dat holds the last.
+void firstSession(Panel &panel, int count) {
+    Counted counted;
+    Client client(panel.pty());
+    ASSERT_TRUE(client.readUntil(panel.store(count).back(), counted));
+    client.close(counted);
+}
+
 struct MessageCountTest : ::testing::TestWithParam<int> {
     testsupport::IsolatedHost host;
     int format() const { return GetParam(); }
@@ -160,31 +168,23 @@ TEST_P(MessageCountTest, ClientStartingWithoutStateFileGetsTheStoreAfterNumberZe
 
 TEST_P(MessageCountTest, ReconnectAfterAnOutageTheRingStillCovers) {
     Panel panel(host.dir(), format(), 1024, "sim");
-    Counted first, second;
-    {
-        Client client(panel.pty());
-        ASSERT_TRUE(client.readUntil(panel.store(5).back(), first));
-        client.close(first);
-    }
+    firstSession(panel, 5);
     const std::vector<unsigned> missed = panel.store(100);
     Client client(panel.pty());
-    expectExactly(panel, client, second, missed);
+    Counted counted;
+    expectExactly(panel, client, counted, missed);
 }
 
 TEST_P(MessageCountTest, ReconnectAfterAnOutageLongerThanTheRingLogsTheLossOnce) {
     logLineLosses();
     Panel panel(host.dir(), format(), 100, "sim");
-    Counted first, second;
-    {
-        Client client(panel.pty());
-        ASSERT_TRUE(client.readUntil(panel.store(5).back(), first));
-        client.close(first);
-    }
+    firstSession(panel, 5);
     const std::vector<unsigned> missed = panel.store(250);
     {
         Client client(panel.pty());
-        expectExactly(panel, client, second, {missed.end() - 100, missed.end()});
-        client.close(second);
+        Counted counted;
+        expectExactly(panel, client, counted, {missed.end() - 100, missed.end()});
+        client.close(counted);
     }
     EXPECT_EQ(lossRecords(), (std::vector<std::string>{"2 TPultControl.ServePult::Сообщений 6..155 нет в пульте, потеряно 150"}));
 }
@@ -203,18 +203,16 @@ TEST_P(MessageCountTest, NumbersPast1023AndAcrossTheWrap) {
 }
 
 TEST_P(MessageCountTest, StaleStateFileAfterThePanelsStoreRestarted) {
-    Counted first, second;
     {
         Panel before(host.dir(), format(), 1024, "before");
         before.next(1500);
-        Client client(before.pty());
-        ASSERT_TRUE(client.readUntil(before.store(10).back(), first));
-        client.close(first);  // reqst.dat holds 1509
+        firstSession(before, 10);  // reqst.dat holds 1509
     }
     Panel panel(host.dir(), format(), 1024, "after");
     const std::vector<unsigned> stored = panel.store(250);
     Client client(panel.pty());
-    expectExactly(panel, client, second, stored);
+    Counted counted;
+    expectExactly(panel, client, counted, stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(AnswerFormats, MessageCountTest, ::testing::Values(0, 1),
