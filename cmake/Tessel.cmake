@@ -62,9 +62,12 @@ function(tessel_fuzz name)
   else()
     target_link_libraries(${name} PRIVATE tessel_fuzz_replay)
     set(replay_args)
+    # An input that cannot be read, for root too (an I/O error at offset 0): it is skipped and
+    # the seeds are still replayed.
+    set(unreadable_input /proc/self/mem)
   endif()
   if(F_CORPUS)
-    add_test(NAME ${name}.replay COMMAND ${name} ${replay_args} ${F_CORPUS})
+    add_test(NAME ${name}.replay COMMAND ${name} ${replay_args} ${F_CORPUS} ${unreadable_input})
     set_tests_properties(${name}.replay PROPERTIES LABELS fuzz)
   endif()
   set_property(GLOBAL APPEND PROPERTY TESSEL_FUZZ_LIST "${name}\t$<TARGET_FILE:${name}>\t${F_CORPUS}\n")

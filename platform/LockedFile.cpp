@@ -67,21 +67,24 @@ FileLock::~FileLock() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool readWholeFile(const std::string &file, std::string &text) {
+FileRead readFile(const std::string &file, std::string &text) {
     text.clear();
     Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.ok()) return errno == ENOENT;
+    if (!fd.ok()) return errno == ENOENT ? FileRead::Missing : FileRead::Unreadable;
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd.get(), buf, sizeof buf);
-        if (n == 0) return true;
+        if (n == 0) return FileRead::Read;
         if (n < 0) {
             if (errno == EINTR) continue;
-            return false;
+            text.clear();
+            return FileRead::Unreadable;
         }
         text.append(buf, static_cast<size_t>(n));
     }
 }
+
+bool readWholeFile(const std::string &file, std::string &text) { return readFile(file, text) != FileRead::Unreadable; }
 
 bool replaceFile(const std::string &file, std::string_view text, mode_t newMode) {
     struct stat st {};

@@ -33,6 +33,11 @@ class FileLock {
     int fd_;
 };
 
+enum class FileRead { Read, Missing, Unreadable };
+// The whole file into text, cleared first. Unreadable: a directory, no permission, an I/O
+// error. Never throws, unlike a stream, whose buffer throws on a directory.
+FileRead readFile(const std::string &file, std::string &text);
+
 // A missing file reads as empty; false on a read error.
 bool readWholeFile(const std::string &file, std::string &text);
 

@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+
+#include "platform/LockedFile.h"
 
 namespace tessel {
 namespace {
@@ -34,10 +34,8 @@ bool sameAscii(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::optional<Profile> Profile::load(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return std::nullopt;
+    std::string text;
+    if (readFile(path, text) != FileRead::Read) return std::nullopt;
     return parse(text);
 }
 

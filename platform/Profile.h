@@ -13,7 +13,8 @@ namespace tessel {
 
 class Profile {
 public:
-    // nullopt when the file cannot be read.
+    // nullopt when the file is missing or cannot be read (a directory, no permission, an I/O
+    // error): the callers take both for a file that is not there.
     static std::optional<Profile> load(const std::string &path);
     static Profile parse(std::string_view text);
 

@@ -89,8 +89,8 @@ void TNXIntLCBControl::StopLine() {
     if (master()) master()->setPolling(false);
 }
 
-void TNXIntLCBControl::StartLineReset() {
-    runLineReset(std::make_unique<TNXRstThread>(line(), *master(), *link_, clock_));
+std::unique_ptr<TBaseThread> TNXIntLCBControl::MakeLineReset() {
+    return std::make_unique<TNXRstThread>(line(), *master(), *link_, clock_);
 }
 
 }  // namespace lintra::bridge

@@ -29,7 +29,7 @@ public:
     ControllerLink controllerLink() const override { return ControllerLink::Serial; }
 
 private:
-    void StartLineReset() override;
+    std::unique_ptr<TBaseThread> MakeLineReset() override;
     // A line command; -1 before the NX line is opened.
     int32_t command(int32_t cmd, intptr_t p1 = 0);
     void sendQueryList();

@@ -79,8 +79,10 @@ void TNXIntLCBMaster::takeMessage() {
         clock_.sleepMs(kIdlePauseMs);
         return;
     }
-    // The NX line polls the units of the mask: an event from another unit is logged, not passed on.
-    if (!CountUnit(frame.address(), frame.code()) || frame.isInternal()) return;
+    // An event from a unit outside the mask is logged by the count and still passed on: the
+    // unit did report it.
+    CountUnit(frame.address(), frame.code());
+    if (frame.isInternal()) return;
     if (frame.code() == kCodeNoAnswer) {
         LogLine(line_, "TNXIntLCBMaster.ServeContr::Неответ от Addr=" + Hex2(frame.address()), 7);
     } else if (IsValidFrame(frame)) {
@@ -93,7 +95,7 @@ void TNXIntLCBMaster::takeMessage() {
 
 void TNXIntLCBMaster::countLine(uint8_t code) { CountUnit(PanelFrame::kInternalAddress, code); }
 
-bool TNXIntLCBMaster::CountUnit(uint8_t unit, uint8_t code) {
+void TNXIntLCBMaster::CountUnit(uint8_t unit, uint8_t code) {
     if (unit == PanelFrame::kInternalAddress) {
         const bool lost = code == PanelFrame::kCodeConnectionLost;
         if (lost != lineLost_) {
@@ -104,26 +106,25 @@ bool TNXIntLCBMaster::CountUnit(uint8_t unit, uint8_t code) {
             hooks_.deliver(lost ? PanelFrame::connectionLost(6) : PanelFrame::connectionRestored(6));
             lineLost_ = lost;
         }
-        return true;
+        return;
     }
     if (!LineState::UnitInMask(line_, unit)) {
         LogLine(line_, "TNXIntLCBMaster.CountUnit::!!! Событие от левого адреса Addr=" + Hex2(unit), 2);
-        return false;
+        return;
     }
     if (code == kCodeNoAnswer) {
         units_.countMissing(unit);
         LogLine(line_, "TNXIntLCBMaster.CountUnit::Потеря связи с Addr=" + std::to_string(unit), 6);
         hooks_.deliver(ShortFrame(unit, kCodeNoAnswer));
-        return true;
+        return;
     }
-    if (units_.noAnswerCount(unit) == 0) return true;
+    if (units_.noAnswerCount(unit) == 0) return;
     LogLine(line_, "TNXIntLCBMaster.CountUnit::Восстановление связи с Addr=" + std::to_string(unit), 6);
     if (code == 0) {
         LogLine(line_, "TNXIntLCBMaster.CountUnit::Пустое событие", 6);
         hooks_.deliver(ShortFrame(unit, kCodeUnitRestored));
     }
     units_.resetMissing(unit);
-    return true;
 }
 
 }  // namespace lintra::bridge

@@ -20,9 +20,9 @@ public:
     int32_t answerCounter() const override { return answers_.value(); }
 
     // Counts an event of unit `unit` with code `code`: address 0xFB is the NX line itself (0x65
-    // lost, anything else back), 0x62 a silent unit, any other code an answer. False for a unit
-    // outside the line's mask, which is only logged.
-    bool CountUnit(uint8_t unit, uint8_t code);
+    // lost, anything else back), 0x62 a silent unit, any other code an answer. A unit outside
+    // the line's mask is only logged.
+    void CountUnit(uint8_t unit, uint8_t code);
     // Sends the command and waits for its reply: 1 with the controller's answer in `answer`, 0
     // without one (a broadcast confirmed, a silent unit, an unknown reply), -1 when the NX line
     // refused (answer code 0x65).

@@ -41,7 +41,7 @@ void CreateLogSet() {
     disabledCommands.loadFile((noCwd ? std::filesystem::path("discmd.ini") : cwd / "discmd.ini").string());
     commandLog = new TLogger("ContrCommand.log", mainLevel, lmDeferOpen | lmOnlyIfExists);
     for (int line = 1; line < kLineCount; ++line) {
-        int level = std::max(EffectiveLevel(settings.lineLevel[line]), mainLevel);
+        int level = LineLogLevel(settings, line);
         if (level > 0) {
             lineLogs[line] = new TLogger("Line" + std::to_string(line) + "lintra.log", level,
                                          lmDeferOpen | lmNoRegistryKey);

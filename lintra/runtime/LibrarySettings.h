@@ -2,6 +2,7 @@
 // The library-wide settings of the four keys under "Software\Tessel\Lintra", with their
 // built-in defaults. Each reader fills its part from one opened key; missing values and
 // values that are not integers keep their defaults and nothing is written back.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -35,6 +36,11 @@ struct LibrarySettings {
 
 // A stored level of 4096 or more has 4096 taken off.
 constexpr int EffectiveLevel(int stored) { return stored >= 4096 ? stored - 4096 : stored; }
+// The level of line log `line` (1..255): the larger of the stored levels of the line and of
+// line 0, and only then less 4096 (Line0=5 with Line3=4097 gives line 3 level 1).
+constexpr int LineLogLevel(const LibrarySettings &settings, int line) {
+    return EffectiveLevel(std::max(settings.lineLevel[line], settings.lineLevel[0]));
+}
 
 void ReadPortServer(const tessel::RegKey &key, LibrarySettings &settings);
 void ReadLineLevels(const tessel::RegKey &key, LibrarySettings &settings);

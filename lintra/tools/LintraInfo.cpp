@@ -4,7 +4,6 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -130,7 +129,7 @@ void PrintLogFiles(const LibrarySettings &settings) {
     // Line logs in runs of equal level, so that a general level does not print 255 lines.
     std::array<int, kLineCount> level{};
     for (int line = 1; line < kLineCount; ++line) {
-        int requested = std::max(EffectiveLevel(settings.lineLevel[line]), mainLevel);
+        int requested = LineLogLevel(settings, line);
         if (requested > 0) {
             level[line] = levelOf("Line" + std::to_string(line) + "lintra.log", requested, lmDeferOpen | lmNoRegistryKey);
         }

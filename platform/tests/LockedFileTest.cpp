@@ -45,4 +45,25 @@ TEST(LockedFile, AFailedReplacementLeavesWhatWasThereAndNoTemporary) {
         EXPECT_EQ(entry.path().filename(), "state");
 }
 
+TEST(LockedFile, ReadingTellsAMissingFileFromOneThatCannotBeRead) {
+    testsupport::TempDir dir;
+    std::filesystem::create_directory(dir / "lintra.ini");
+    const struct {
+        std::string file;
+        tessel::FileRead result;
+        bool wholeFileRead;
+    } cases[] = {
+        {dir.write("text", "abc").string(), tessel::FileRead::Read, true},
+        {(dir / "missing").string(), tessel::FileRead::Missing, true},
+        {(dir / "lintra.ini").string(), tessel::FileRead::Unreadable, false},
+        {"/proc/self/mem", tessel::FileRead::Unreadable, false},  // EIO at offset 0, for root too
+    };
+    for (const auto &c : cases) {
+        std::string text = "stale";
+        EXPECT_EQ(tessel::readFile(c.file, text), c.result) << c.file;
+        EXPECT_EQ(text, c.result == tessel::FileRead::Read ? "abc" : "") << c.file;
+        EXPECT_EQ(tessel::readWholeFile(c.file, text), c.wholeFileRead) << c.file;
+    }
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "testsupport/TempDir.h"
 
 using tessel::Profile;
@@ -66,6 +68,11 @@ TEST(Profile, LoadReadsAFileOrAnswersNothing) {
     ASSERT_TRUE(p);
     EXPECT_EQ(p->value("DRIVER1", "type"), "NX");
     EXPECT_FALSE(Profile::load((dir / "missing.ini").string()));
+    // Unreadable files answer nothing as well, never an exception; root reads past any mode,
+    // so a directory and an I/O error stand for them.
+    std::filesystem::create_directory(dir / "Zaltor.ini");
+    EXPECT_FALSE(Profile::load((dir / "Zaltor.ini").string()));
+    EXPECT_FALSE(Profile::load("/proc/self/mem"));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/Registry.h"
 #include "testsupport/TempDir.h"
 
@@ -117,6 +119,10 @@ TEST_F(RegTool, ImportSendsEachRootToItsHive) {
     EXPECT_EQ(run({"list", "Software\\Tessel\\Old"}).status, 1);
     EXPECT_NE(r.err.find("skipped: \"AfterDeletion\""), std::string::npos) << r.err;
     EXPECT_EQ(run({"import", (host.dir() / "missing.reg").string()}).status, 2);
+    std::filesystem::create_directory(host.dir() / "dir.reg");
+    r = run({"import", (host.dir() / "dir.reg").string()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("cannot read"), std::string::npos) << r.err;
 }
 
 TEST_F(RegTool, UsageErrorsExitTwoAndChangeNothing) {

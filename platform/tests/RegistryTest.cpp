@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "testsupport/TempDir.h"
 
 using tessel::Hive;
@@ -163,12 +165,15 @@ TEST(RegistryFiles, HiveDefaultsFollowTheEnvironment) {
     EXPECT_EQ(tessel::hiveFile(Hive::LocalMachine), "/etc/tessel/registry");
 }
 
-TEST(RegistryFiles, UnwritableHiveFailsCleanly) {
+TEST(RegistryFiles, UnwritableOrUnreadableHiveFailsCleanly) {
     testsupport::TempDir dir;
     dir.write("file", "not a directory");
-    testsupport::ScopedEnv user("TESSEL_USER_HIVE", (dir / "file/registry").string());
-    EXPECT_FALSE(RegKey::open(Hive::CurrentUser, "Software\\Tessel", true));
-    EXPECT_FALSE(RegKey::open(Hive::CurrentUser, "Software\\Tessel", false));
+    std::filesystem::create_directory(dir / "registry");
+    for (const auto &hive : {dir / "file/registry", dir / "registry"}) {
+        testsupport::ScopedEnv user("TESSEL_USER_HIVE", hive.string());
+        EXPECT_FALSE(RegKey::open(Hive::CurrentUser, "Software\\Tessel", true)) << hive;
+        EXPECT_FALSE(RegKey::open(Hive::CurrentUser, "Software\\Tessel", false)) << hive;
+    }
 }
 
 }  // namespace

@@ -2,9 +2,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <variant>
@@ -12,6 +10,7 @@
 
 #include "platform/HiveFile.h"
 #include "platform/KeyName.h"
+#include "platform/LockedFile.h"
 #include "platform/RegImport.h"
 #include "platform/RegText.h"
 #include "platform/Registry.h"
@@ -166,12 +165,11 @@ int cmdList(const Args &a) {
 }
 
 int cmdImport(const Args &a) {
-    std::ifstream in(a.words[1], std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (tessel::readFile(a.words[1], text) != tessel::FileRead::Read) {
         std::cerr << "tessel-reg: cannot read " << a.words[1] << "\n";
         return kFailed;
     }
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     auto result = tessel::importRegText(text, a.hive);
     for (const auto &line : result.skipped) std::cerr << "tessel-reg: skipped: " << line << "\n";
     if (!result.written) {

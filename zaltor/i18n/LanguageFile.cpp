@@ -1,9 +1,8 @@
 #include "zaltor/i18n/LanguageFile.h"
 
-#include <fstream>
-#include <iterator>
 #include <unordered_set>
 
+#include "platform/LockedFile.h"
 #include "zaltor/i18n/AsciiCase.h"
 #include "zaltor/i18n/QuotedLiteral.h"
 
@@ -13,10 +12,8 @@ LanguageFile::LanguageFile(FileEncoding encoding, std::string text)
     : encoding_(encoding), text_(std::move(text)), profile_(tessel::Profile::parse(text_)) {}
 
 std::optional<LanguageFile> LanguageFile::load(const std::filesystem::path &file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return std::nullopt;
+    std::string bytes;
+    if (tessel::readFile(file.string(), bytes) != tessel::FileRead::Read) return std::nullopt;
     return parse(bytes);
 }
 

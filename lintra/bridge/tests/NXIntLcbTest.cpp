@@ -140,7 +140,9 @@ TEST(NXIntLcbMasterTest, CollectedMessagesMapToTheRecordsOfTheSerialMaster) {
         {"line lost once, back once",
          {message("E001", {}), message("E001", {}), message("A001", {}), message("A001", {})},
          {kLineLost, kLineBack}},
-        {"event from a unit outside the mask", {frameMessage("A301", "A6 09 21 01 02 00")}, {}},
+        {"event from a unit outside the mask",
+         {frameMessage("A301", "A6 09 21 01 02 00")},
+         {sealed("A6 09 21 01 02 00")}},
         {"wrong checksum", {message("A302", {0xA6, 0x07, 0x21, 0x01, 0x02, 0x00})}, {}},
         {"unknown code", {message("A999", {7})}, {}},
     };

@@ -32,9 +32,8 @@ int TIntLCBControl::SendComMsg(const PanelFrame &frame, int priority) {
     return TIntLcbLine::SendComMsg(frame, priority);
 }
 
-void TIntLCBControl::StartLineReset() {
-    LogLine(line(), "Рестарт линии", 4);
-    runLineReset(std::make_unique<TRstThread>(
+std::unique_ptr<TBaseThread> TIntLCBControl::MakeLineReset() {
+    return std::make_unique<TRstThread>(
         line(), *master(), clock_,
         TRstThread::Wire{[this](const PanelFrame &f) {
                              std::lock_guard lock(wireMutex_);
@@ -44,7 +43,7 @@ void TIntLCBControl::StartLineReset() {
                              std::lock_guard lock(wireMutex_);
                              port_.setRts(true);
                          },
-                         [this] { ReInitCom(); }}));
+                         [this] { ReInitCom(); }});
 }
 
 }  // namespace lintra

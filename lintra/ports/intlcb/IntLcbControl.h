@@ -18,7 +18,7 @@ public:
     ControllerLink controllerLink() const override { return ControllerLink::Serial; }
 
 private:
-    void StartLineReset() override;
+    std::unique_ptr<TBaseThread> MakeLineReset() override;
 
     TControllerPort port_;
     TSerialLcbTransport *transport_ = nullptr;  // owned by the shared part

@@ -45,7 +45,9 @@ void TIntLcbLine::stopPolling() {
     if (thread_) thread_->StopLoop();
 }
 
-void TIntLcbLine::runLineReset(std::unique_ptr<TBaseThread> reset) {
+void TIntLcbLine::resetLine() {
+    std::unique_ptr<TBaseThread> reset = master_ ? MakeLineReset() : nullptr;
+    if (!reset || !master_->BeginReset()) return;
     if (reset_) reset_->Stop();
     reset_ = std::move(reset);
     reset_->Start();
@@ -75,7 +77,7 @@ int TIntLcbLine::SendComMsg(const PanelFrame &frame, int) {
             if (master_) master_->setPolling(true);
             break;
         case kCodeLineReset:
-            if (master_ && master_->BeginReset()) StartLineReset();
+            resetLine();
             break;
         default:
             break;

@@ -47,12 +47,9 @@ protected:
     // Stops the line's threads, a reset in progress first; a subclass calls it before its own
     // members go.
     void stopPolling();
-    // The serial kind and the kind behind a network controller reset their line; the TCP kind
-    // has no reset.
-    virtual void StartLineReset() {}
-    // Runs a line reset on its thread. One runs at a time (serving stays off meanwhile), so the
-    // one it replaces has ended.
-    void runLineReset(std::unique_ptr<TBaseThread> reset);
+    // The thread that resets the line. The serial kind and the kind behind a network controller
+    // have one; the TCP kind has none, ignores the request and goes on serving.
+    virtual std::unique_ptr<TBaseThread> MakeLineReset() { return nullptr; }
 
     tessel::Clock &clock_;
     // Held around every step of the master and while the port is reopened.
@@ -60,6 +57,9 @@ protected:
 
 private:
     void deliver(const PanelFrame &frame);
+    // Serving off and the reset started, unless serving is off already: one reset runs at a
+    // time, so the one it replaces has ended.
+    void resetLine();
 
     std::unique_ptr<TLcbTransport> transport_;
     std::unique_ptr<TIntLcbMasterBase> master_;

@@ -18,6 +18,7 @@ TRstThread::~TRstThread() { Stop(); }
 
 void TRstThread::Reset() {
     master_.setServing(false);
+    LogLine(line_, "Рестарт линии", 4);
     clock_.sleepMs(100);
     LogLine(line_, "TRstThread.Execute::Рассылка предупреждения", 7);
     PanelFrame warning = PanelFrame::fromBytes(std::array<uint8_t, 3>{0xA4, PanelFrame::kBroadcastAddress,

@@ -4,6 +4,7 @@
 
 #include "lintra/ports/lines/PanelPort.h"
 #include "lintra/ports/lines/com_unit.h"
+#include "lintra/ports/netrs/GatewayHost.h"
 #include "lintra/ports/netrs/GatewayLink.h"
 #include "lintra/ports/netrs/TcpGatewayStream.h"
 #include "lintra/runtime/CommonProc.h"
@@ -70,7 +71,10 @@ bool TNetRSLCBControl::InitCom(const std::string &port, int line) {
     setPortName(port);
     const std::optional<NetPortString> parsed = ParseNetPortString(port);
     if (!parsed) return false;
-    GatewayPeer(line, *parsed, port);
+    if (!GatewayResolves(parsed->host, parsed->service)) {
+        LogLine(this->line(), "Не удаётся получить ip адрес для имени: " + port, 2);
+        return false;
+    }
     gateway_ = *parsed;
     if (!JoinGateway(std::make_unique<TcpGatewayStream>(gateway_.host, gateway_.service))) return false;
     thread_ = std::make_unique<TLoopThread>("TNetRSComThread", TLoopThread::Loop{kStartPauseMs, [this] {

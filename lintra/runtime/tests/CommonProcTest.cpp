@@ -109,14 +109,33 @@ TEST_F(CommonProcTest, LineLogsExistOnlyWhereLevelsAskForThem) {
 TEST_F(CommonProcTest, LineZeroRaisesEveryLineLog) {
     SetDword(kLoggingRoot, "MaxLevel", 9);
     SetDword(kLevels, "Line0", 4098);
-    SetDword(kLevels, "Line9", 4);
     SetDword(kLevels, "Line10", 1);
     CommonProcLoad();
     EXPECT_EQ(LineLog(0)->Level(), 2);
     EXPECT_EQ(CommandLog()->Level(), 2);
     for (int line = 1; line < kLineCount; ++line) {
         ASSERT_NE(LineLog(line), nullptr) << line;
-        EXPECT_EQ(LineLog(line)->Level(), line == 9 ? 4 : 2) << line;
+        EXPECT_EQ(LineLog(line)->Level(), 2) << line;
+    }
+}
+
+TEST_F(CommonProcTest, LineLogTakesTheLargerStoredLevelAndOnlyThenLess4096) {
+    SetDword(kLoggingRoot, "MaxLevel", 9);
+    const struct {
+        int line0, line3, level;
+    } cases[] = {
+        {2, 1, 2}, {1, 3, 3},
+        {4098, 4, 2},     // line 0's stored value is the larger, whatever its level
+        {5, 4097, 1},     // and line 3's here: 4096 comes off after the comparison
+        {4098, 4100, 4},
+    };
+    for (const auto &c : cases) {
+        SetDword(kLevels, "Line0", c.line0);
+        SetDword(kLevels, "Line3", c.line3);
+        CommonProcLoad();
+        ASSERT_NE(LineLog(3), nullptr) << c.line0 << " " << c.line3;
+        EXPECT_EQ(LineLog(3)->Level(), c.level) << c.line0 << " " << c.line3;
+        CommonProcUnload();
     }
 }
 

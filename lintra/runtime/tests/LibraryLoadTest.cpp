@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "LogFixture.h"
 
 namespace {
@@ -54,6 +56,17 @@ TEST_F(LibraryLoadTest, ProcessesLoadingAtOnceShareOneStoreWithoutLosingWrites) 
     for (int i = 0; i < kChildren; ++i) {
         EXPECT_EQ(GetDword("Software\\Tessel\\Children", "Child" + std::to_string(i)), 1u) << i;
     }
+}
+
+// A file the library reads at load that cannot be read counts as missing: the client goes on,
+// where an exception out of the load would end it before it could do anything.
+TEST_F(LibraryLoadTest, FilesOfTheWorkingDirectoryThatAreDirectoriesCountAsMissing) {
+    for (const char *name : {"lintra.ini", "discmd.ini"}) std::filesystem::create_directory(host_.dir() / name);
+    const pid_t child = fork();
+    if (child == 0) _exit(dlopen(LINTRA_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL) ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/Cp1251.h"
 #include "testsupport/TempDir.h"
 
@@ -87,6 +89,8 @@ TEST(LanguageFile, LoadsFromDisk) {
     ASSERT_TRUE(file);
     EXPECT_EQ(file->text("TDMod", "Caption"), "Данные");
     EXPECT_FALSE(LanguageFile::load(dir / "missing.lng"));
+    std::filesystem::create_directory(dir / "dir.lng");
+    EXPECT_FALSE(LanguageFile::load(dir / "dir.lng")) << "unreadable, as good as missing";
 }
 
 }  // namespace

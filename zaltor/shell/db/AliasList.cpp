@@ -2,10 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/KeyName.h"
+#include "platform/LockedFile.h"
 #include "platform/Profile.h"
 
 namespace zaltor::shell {
@@ -35,8 +34,9 @@ std::vector<std::string> aliasFiles() {
 TAliasList TAliasList::load(const std::vector<std::string> &files) {
     TAliasList list;
     for (const auto &file : files) {
-        std::ifstream in(file, std::ios::binary);
-        list.add(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), file);
+        std::string text;
+        tessel::readFile(file, text);  // a missing or unreadable file adds no alias
+        list.add(text, file);
     }
     return list;
 }

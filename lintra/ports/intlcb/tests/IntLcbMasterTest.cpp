@@ -153,12 +153,25 @@ TEST_F(IntLcbMasterTest, ControllerReportingTheUnitSilentCountsItWithoutRecordLo
     EXPECT_EQ(delivered[0].substr(0, 8), "A4 04 62");
 }
 
+// The unit is counted silent first, so that an answer taken for one would also show as its
+// return (a restore record, the count back to 0).
 TEST_F(IntLcbMasterTest, WrongChecksumAnswerIsDropped) {
     inMask({4});
+    transport.silence();
     transport.fixChecksum = false;
     transport.answer("A6 04 2A 07 00 00");
+    serve(2);
+    EXPECT_EQ(polledUnits(), (Units{"04", "04"}));
+    EXPECT_TRUE(transport.script.empty()) << "the answer was read";
+    ASSERT_EQ(delivered.size(), 1u) << "only the silence";
+    EXPECT_EQ(delivered[0].substr(0, 8), "A4 04 62");
+    EXPECT_EQ(master().units().noAnswerCount(4), 1u) << "neither an answer nor another silence";
+
+    transport.fixChecksum = true;
+    transport.answer("A6 04 2A 07 00 00");
     serve(1);
-    EXPECT_TRUE(delivered.empty());
+    ASSERT_EQ(delivered.size(), 3u) << "the same answer signed: the unit's return and the answer";
+    EXPECT_EQ(delivered[2].substr(0, 8), "A6 04 2A");
 }
 
 struct CommandCase {

@@ -21,7 +21,7 @@ TEST(NetPortString, SplitsAtTheFirstTwoColons) {
     EXPECT_FALSE(ParseNetPortString("127.0.0.1:4001"));
 }
 
-TEST(IntLcbLine, InternalFramesSwitchPollingAndSetTheUnitCountOtherFramesAreQueued) {
+TEST(IntLcbLine, InternalFramesSwitchPollingSetTheUnitCountAndLeaveTcpServingOtherFramesAreQueued) {
     LineState::Reset();
     tessel::ManualClock clock;
     TNetLCBControl control(7, clock);
@@ -38,6 +38,8 @@ TEST(IntLcbLine, InternalFramesSwitchPollingAndSetTheUnitCountOtherFramesAreQueu
     control.SendComMsg(count, 0);
     EXPECT_EQ(LineState::UnitCount(7), 12);
     control.SendComMsg(PanelFrame::internal(6, 0x61), 0);  // mask bytes: the table alone holds them
+    control.SendComMsg(PanelFrame::internal(4, 0x62), 0);  // no line reset on this kind
+    EXPECT_TRUE(control.master()->serving());
     EXPECT_EQ(control.outQueue().Count(), 0u);
     control.SendComMsg(PanelFrame::fromBytes(std::array<uint8_t, 4>{0x05, 0x02, 0x09, 0x01}), 0);
     const auto queued = control.outQueue().Peek();

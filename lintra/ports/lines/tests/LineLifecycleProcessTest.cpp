@@ -188,9 +188,10 @@ TEST(LineCloseRaceTest, TwoThreadsCloseOneLineOnce) {
     api.CloseCom(1);
 }
 
-// A gateway host that does not resolve at start: both kinds of gateway line open, log it, and
-// try the name again at every connect.
-TEST(GatewayHostTest, BothGatewayKindsOpenOnAHostThatDoesNotResolve) {
+// A gateway host that does not resolve at start: both kinds of gateway line log it; a
+// line-controller line opens and tries the name again at every connect, a panel line does not
+// open.
+TEST(GatewayHostTest, AHostThatDoesNotResolveIsLoggedAndOnlyTheLineControllerLineOpens) {
     testsupport::IsolatedHost host;
     for (const char *line : {"Line1", "Line2"}) {
         auto key = tessel::RegKey::open(tessel::Hive::CurrentUser, "Software\\Tessel\\Lintra\\Logging", true);
@@ -202,8 +203,8 @@ TEST(GatewayHostTest, BothGatewayKindsOpenOnAHostThatDoesNotResolve) {
     {
         test::LintraApi api(LINTRA_LIBRARY);
         ASSERT_TRUE(api.ok()) << ::dlerror();
-        EXPECT_EQ(api.StartNetRS(1, port, 0, 5), 1);
-        EXPECT_EQ(api.StartNetCom(2, port, 0), 2);
+        EXPECT_EQ(api.StartNetRS(1, port, 0, 5), -4);
+        EXPECT_EQ(api.StartNetCom(2, port, 0), 1) << "the only open line";
         api.CloseCom(1);
         api.CloseCom(2);
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "lintra/ports/netrs/tests/ScriptedGateway.h"
 
 namespace lintra {
@@ -11,6 +13,18 @@ constexpr uint16_t kLost = PanelFrame::kCodeConnectionLost;
 constexpr uint16_t kErrorAnswer = PanelFrame::kCodeErrorAnswer;
 
 struct NetRSLineTest : ::testing::Test, test::GatewayFixture {};
+
+// Set before any lookup of the process: the resolver then sends no query, so a name that is in
+// no local file fails at once and nothing leaves the machine.
+[[maybe_unused]] const bool kNoNameServerQueries = ::setenv("RES_OPTIONS", "attempts:0", 1) == 0;
+
+TEST(NetRSControlTest, StartFailsUnlessThePortStringsHostAndPortResolve) {
+    for (const char *port : {"127.0.0.1", "gateway.invalid:4001:hi", "127.0.0.1:no-such-service:hi"}) {
+        tessel::ManualClock clock;
+        TNetRSLCBControl line(3, kAddr, clock);
+        EXPECT_FALSE(line.InitCom(port, 3)) << port;
+    }
+}
 
 TEST_F(NetRSLineTest, EachAnswerIsOneFrameOfItsOwnLengthPaddedOrNot) {
     const struct {

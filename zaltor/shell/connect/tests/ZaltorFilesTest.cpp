@@ -30,6 +30,11 @@ TEST(ZaltorParamsTest, ValuesAndDefaults) {
         EXPECT_EQ(params.replayParam, c.replay) << (c.ini ? c.ini : "no file");
         EXPECT_EQ(params.sleepParam, c.sleep) << (c.ini ? c.ini : "no file");
     }
+    testsupport::TempDir dir;
+    std::filesystem::create_directory(dir / "Zaltor.ini");
+    const ZaltorParams params = readZaltorParams(dir / "Zaltor.ini");
+    EXPECT_EQ(params.replayParam, 3) << "a directory in its place: the defaults";
+    EXPECT_EQ(params.sleepParam, 50) << "a directory in its place: the defaults";
 }
 
 TEST(ZaltorLogTest, NeverCreatesTheFile) {

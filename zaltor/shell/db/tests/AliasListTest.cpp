@@ -33,9 +33,10 @@ TEST(AliasList, FirstFileDefiningAnAliasWinsWhole) {
                                    "[demo]\nDriver=INTRBASE\nServer=db.site\nDatabase=/db/site.fdb\n"
                                    "[PLANT]\nDriver=INTRBASE\nServer=db.site\nDatabase=/db/plant.fdb\n");
     const auto missing = (dir / "none/aliases.ini").string();
-    const auto list = TAliasList::load({missing, user.string(), machine.string()});
+    const auto unreadable = (dir / "user").string();  // a directory: no aliases, as when missing
+    const auto list = TAliasList::load({missing, unreadable, user.string(), machine.string()});
 
-    EXPECT_EQ(list.files(), (Files{missing, user.string(), machine.string()}));
+    EXPECT_EQ(list.files(), (Files{missing, unreadable, user.string(), machine.string()}));
     EXPECT_EQ(list.names(), (Files{"DEMO", "PLANT"}));
     const auto demo = list.find("Demo");
     ASSERT_TRUE(demo);
