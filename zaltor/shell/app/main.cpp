@@ -33,7 +33,7 @@ int main(int argc, char **argv) {
         std::cout << "zaltor " << zaltor::windows::kZaltorVersion << "\n";
         return exitCode(ExitStatus::Done);
     case StartMode::Refused:
-        if (command.problem == zaltor::i18n::text(kParameterFormatMessage)) {
+        if (command.usageBox) {
             showParameterFormatMessage(hasDisplay());
             return exitCode(ExitStatus::Usage);
         }

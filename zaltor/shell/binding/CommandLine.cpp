@@ -74,6 +74,7 @@ CommandLine parseCommandLine(const std::vector<std::string> &args) {
     bool help = false;
     bool version = false;
     bool optionsEnded = false;
+    bool anyOption = false;
     std::string problem;  // the first one found
     std::vector<std::string> positional;
     const std::pair<std::string_view, bool *> flags[] = {
@@ -84,6 +85,7 @@ CommandLine parseCommandLine(const std::vector<std::string> &args) {
             positional.push_back(arg);
             continue;
         }
+        anyOption = true;
         if (arg == "--") {
             optionsEnded = true;
             continue;
@@ -118,7 +120,11 @@ CommandLine parseCommandLine(const std::vector<std::string> &args) {
     if (help) return ending(StartMode::Help);
     if (version) return ending(StartMode::Version);
     if (!problem.empty()) return ending(StartMode::Refused, problem);
-    if (positional.size() > 2) return ending(StartMode::Refused, std::string(i18n::text(kParameterFormatMessage)));
+    if (positional.size() > 2) {
+        CommandLine refused = ending(StartMode::Refused, std::string(i18n::text(kParameterFormatMessage)));
+        refused.usageBox = !anyOption && !parsePanelNumber(positional[1]);
+        return refused;
+    }
     if (positional.size() < 2 && (line.verify || line.force || line.saveFile || line.loadFile))
         return ending(StartMode::Refused, "--verify, --force, --save and --load need ALIAS and N");
     if (!positional.empty()) line.alias = positional[0];

@@ -30,6 +30,10 @@ struct CommandLine {
     std::optional<std::string> saveFile;
     std::optional<std::string> loadFile;
     std::string problem;  // Refused only: one text for the user
+    // Refused only: too many arguments typed by a person (no option, no panel number), shown
+    // in a box where there is a display. A command line that holds a panel number or an
+    // option comes from a program, which must never wait for a box to be closed.
+    bool usageBox = false;
     bool operator==(const CommandLine &) const = default;
 };
 

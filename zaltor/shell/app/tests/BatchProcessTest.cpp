@@ -59,14 +59,38 @@ TEST_F(BatchProcessTest, EveryRefusalHasItsExitStatus) {
     std::ofstream("Zaltor.log").close();  // the diagnostic log is kept only when it exists
     for (const Case &c : cases) EXPECT_EQ(Zaltor(c.args).status, c.status) << c.args;
     EXPECT_NE(FileText("Zaltor.log").find("Инициализация СОМ порта COM4 Addr=7"), std::string::npos);
+}
 
+// A program that calls zaltor where there is a display is never left waiting for a box: a
+// command line with a panel number or an option is refused on standard error at once.
+TEST_F(BatchProcessTest, WithADisplayNoRefusalWaitsForAPerson) {
+    ::setenv("DISPLAY", ":0", 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // A library beside the program is taken even when it cannot be loaded.
     std::filesystem::create_directory("copy");
     std::filesystem::copy_file(ZALTOR, "copy/zaltor");
     std::ofstream("copy/liblintra.so") << "not a library";
-    const int status = std::system("copy/zaltor DEMO 1 2> err.txt");
-    EXPECT_EQ(WEXITSTATUS(status), 6);
-    EXPECT_NE(FileText("err.txt").find("Ошибка инициализации lintra.dll"), std::string::npos);
+    struct Case {
+        std::string command;
+        int status;
+        const char *says;
+    };
+    const std::string zaltor = ZALTOR;
+    const Case cases[] = {
+        {zaltor + " DEMO 1 2", 2, "Usage: zaltor"},
+        {zaltor + " --bogus DEMO 1", 2, "Usage: zaltor"},
+        {zaltor + " --verify DEMO 1 2 3", 2, "Usage: zaltor"},
+        {zaltor + " DEMO x1", 2, "Usage: zaltor"},
+        {"copy/zaltor DEMO 1", 6, "Ошибка инициализации lintra.dll"},
+    };
+    for (const Case &c : cases) {
+        // 124 is timeout's: the program was waiting for someone to close a box.
+        const int status = std::system(("timeout 30 " + c.command + " 2> err.txt").c_str());
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.command;
+        EXPECT_NE(FileText("err.txt").find(c.says), std::string::npos) << c.command;
+    }
+    ::unsetenv("QT_QPA_PLATFORM");
+    ::unsetenv("DISPLAY");
 }
 
 TEST_F(BatchProcessTest, SigtermInTheMiddleOfAWriteClosesTheLineAndFails) {

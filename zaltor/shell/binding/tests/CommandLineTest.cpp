@@ -48,9 +48,11 @@ TEST(CommandLineTest, PositionalArgumentsChooseTheModeAndOptionsAreNotCounted) {
         {{}, interactive(std::nullopt)},
         {{"DEMO"}, interactive("DEMO")},
         {{"DEMO", "12"}, batch("DEMO", 12)},
+        // Only a person's own typing gets the box: a panel number or an option means a program.
         {{"DEMO", "12", "x"}, only(StartMode::Refused, tooMany)},
-        {{"a", "b", "c", "d"}, only(StartMode::Refused, tooMany)},
+        {{"a", "b", "c", "d"}, with(only(StartMode::Refused, tooMany), [](CommandLine &l) { l.usageBox = true; })},
         {{"--save", "f.xml", "a", "b", "c"}, only(StartMode::Refused, tooMany)},
+        {{"--", "a", "b", "c"}, only(StartMode::Refused, tooMany)},
         // Options anywhere; a value belongs to its option, not to the positional count.
         {{"--verify", "DEMO", "--force", "12"}, with(batch("DEMO", 12), [](CommandLine &l) { l.verify = l.force = true; })},
         {{"DEMO", "--save", "out.xml", "12"}, with(batch("DEMO", 12), [](CommandLine &l) { l.saveFile = "out.xml"; })},
