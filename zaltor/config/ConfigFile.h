@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zaltor {
 
@@ -22,8 +23,8 @@ struct ConfigFileLoad {
     // open. A load that is ok but not complete holds only the records before the stop.
     bool complete = false;
     size_t recordsBuilt = 0;
-    // Elements that broke a rule of their values and built no record.
-    size_t elementsSkipped = 0;
+    // The line (from 1) of every element that broke a rule of its values and built no record.
+    std::vector<uint64_t> skippedLines;
     // Bytes of the file read when loading stopped.
     uint64_t stopOffset = 0;
     // The last tag read, as the reader reduced it (UTF-8).
@@ -37,5 +38,11 @@ struct ConfigFileLoad {
 ConfigFileLoad loadConfigFile(const std::string &fileName, RecordBuffer &buffer);
 // The same over a document already opened.
 ConfigFileLoad loadConfigDocument(Txml &xml, RecordBuffer &buffer);
+
+// Why the records of a load must not be written into a panel (UTF-8), empty when they may.
+// Writing replaces the panel's whole configuration, so a file read in part, one with skipped
+// elements and one that built no record at all would each blank what the file lacks. `force`
+// lets all of these through; a file that could not be read never goes.
+std::string loadWriteRefusal(const ConfigFileLoad &load, bool force);
 
 }  // namespace zaltor

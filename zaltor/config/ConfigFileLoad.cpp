@@ -114,15 +114,17 @@ std::optional<CommandRecord> sectionRecord(const AttrList &a) {
     return r;
 }
 
-// Delayed triggering wins over delayed arming; a value that does not parse is 0 seconds.
+// Delayed triggering wins over delayed arming.
 std::optional<CommandRecord> zoneDelayRecord(const AttrList &a) {
     const auto zone = a.integer(kZoneNumber, 0, kByte);
     const FileAttr kind = a.find(kDelaySns) ? kDelaySns : a.find(kDelaySet) ? kDelaySet : kNoAttr;
     if (!zone || kind == kNoAttr) return std::nullopt;
     CommandRecord r = commandRecord(kZoneDelayRecord, 3);
     r.data[0] = kind == kDelaySns ? 1 : 0;
+    const auto seconds = a.integer(kind, 0, kByte);
+    if (!seconds) return std::nullopt;
     r.data[1] = static_cast<uint8_t>(*zone);
-    r.data[2] = static_cast<uint8_t>(a.integer(kind, 0, kByte).value_or(0));
+    r.data[2] = static_cast<uint8_t>(*seconds);
     return r;
 }
 
@@ -182,7 +184,7 @@ ConfigFileLoad loadConfigDocument(Txml &xml, RecordBuffer &buffer) {
         if (!isRecordElement(tag)) continue;
         const std::optional<CommandRecord> record = recordOf(tag, attributes);
         if (!record) {
-            ++result.elementsSkipped;
+            result.skippedLines.push_back(xml.tagLine());
         } else if (!buffer.append(*record)) {
             result.ok = false;
             result.stopReason = i18n::text(configfile_texts::SERV_RS_BufferFull);

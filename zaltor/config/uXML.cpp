@@ -55,6 +55,8 @@ bool Txml::start(std::unique_ptr<std::istream> in, const std::string &name) {
     nextChar_ = -1;
     errorText_.clear();
     position_ = 0;
+    line_ = 1;
+    tagLine_ = pendingTagLine_ = 0;
     stack_ = TtagStack();
     try {
         if (!*in_) fail(XML_RS_FileOpen, {name});
@@ -81,6 +83,7 @@ int Txml::readByte() {
         return -1;
     }
     ++position_;
+    if (c == '\n') ++line_;
     return c;
 }
 
@@ -117,6 +120,7 @@ void Txml::readText() {
         if (c == '&') {
             text_ += readEntity();
         } else if (c == '<') {
+            pendingTagLine_ = line_;
             const int next = readByte();
             if (next == '!') {
                 skipComment();
@@ -140,6 +144,7 @@ bool Txml::readTag() {
         cursor_ = 0;
         attributes_.clear();
         tagText_.assign(1, '<');
+        tagLine_ = pendingTagLine_;
         tagPending_ = false;
         int c = nextChar_;
         if (c == '?' || c == '/') {

@@ -47,6 +47,8 @@ public:
     const std::string &errorText() const { return errorText_; }
     // Bytes of the document consumed so far.
     uint64_t position() const { return position_; }
+    // The line (from 1) on which the current tag begins.
+    uint64_t tagLine() const { return tagLine_; }
 
 private:
     bool start(std::unique_ptr<std::istream> in, const std::string &name);
@@ -69,6 +71,9 @@ private:
     bool failed_ = false;
     std::string errorText_;
     uint64_t position_ = 0;
+    uint64_t line_ = 1;
+    uint64_t tagLine_ = 0;
+    uint64_t pendingTagLine_ = 0;  // of the '<' that readText stopped at
     TtagStack stack_;
     std::vector<std::pair<std::string, std::string>> attributes_;
     size_t cursor_ = 0;

@@ -41,6 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     image.loadRecords(buffer);
     if (!zaltor::saveConfigFile(buffer, file)) std::abort();
     const zaltor::ConfigFileLoad back = zaltor::loadConfigFile(file, again);
-    if (!back.complete || back.elementsSkipped != 0) std::abort();
+    if (!back.complete || !back.skippedLines.empty()) std::abort();
     return 0;
 }

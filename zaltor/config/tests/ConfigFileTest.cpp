@@ -95,7 +95,7 @@ TEST_P(ConfigFileLoadCases, BuildsRecords) {
     EXPECT_TRUE(load.complete) << load.stopReason;
     EXPECT_EQ(recordsText(buffer), GetParam().records);
     EXPECT_EQ(load.recordsBuilt, buffer.records().size());
-    EXPECT_EQ(load.elementsSkipped, GetParam().skipped);
+    EXPECT_EQ(load.skippedLines.size(), GetParam().skipped);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -141,9 +141,48 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"<ZoneDelays ZoneNumber='4' DelaySet='10'></ZoneDelays>"
                  "<ZoneDelays ZoneNumber='4' DelaySet='10' DelaySns='20'></ZoneDelays>"
                  "<ZoneDelays ZoneNumber='4' DelaySns='x'></ZoneDelays>"
+                 "<ZoneDelays ZoneNumber='4' DelaySet='300'></ZoneDelays>"
                  "<ZoneDelays ZoneNumber='4'></ZoneDelays>",
-                 "95: 00 04 0A | 95: 01 04 14 | 95: 01 04", 1}),
+                 "95: 00 04 0A | 95: 01 04 14", 3}),
     [](const auto &info) { return "case" + std::to_string(info.index); });
+
+struct RefusalCase {
+    const char *document;
+    std::vector<uint64_t> skippedLines;
+    const char *refusal;  // without --force
+};
+
+// Writing replaces the panel's whole configuration: whatever a file lacks, the panel loses.
+TEST_F(ConfigFile, OnlyAFileReadWholeWithEveryElementBuiltMayBeWritten) {
+    const RefusalCase cases[] = {
+        {"<Main>\n<LastZone LastZoneNum='1'></LastZone>\n</Main>", {}, ""},
+        {"<Main></Main>", {}, "в файле нет ни одной записи: запись очистила бы таблицы панели"},
+        {"<Main>\n<Block_Req Num='1' Addr='0' cType='M31'></Block_Req></Main>", {2},
+         "пропущено элементов с неверными значениями: 1, строки 2; "
+         "в файле нет ни одной записи: запись очистила бы таблицы панели"},
+        {"<Main>\n<Block_Req Num='1' Addr='5' cType='M31'></Block_Req>\n"
+         "<Block_Req Num='2' Addr='70000' cType='M31'></Block_Req>\n\n"
+         "<ZoneInfo ZoneNumber='1'\nGrd='7' Inv='0' ShContr='0' AutoSet='0'></ZoneInfo></Main>",
+         {3, 5}, "пропущено элементов с неверными значениями: 2, строки 3, 5"},
+        {"<Main><Other></Other></Main>", {},
+         "файл прочитан не полностью, до байта 15: Неизвестный тег <Other>; "
+         "в файле нет ни одной записи: запись очистила бы таблицы панели"},
+    };
+    for (const RefusalCase &c : cases) {
+        SCOPED_TRACE(c.document);
+        const ConfigFileLoad load = loadText(c.document);
+        EXPECT_EQ(load.skippedLines, c.skippedLines);
+        EXPECT_EQ(loadWriteRefusal(load, false), c.refusal);
+        EXPECT_EQ(loadWriteRefusal(load, true), "") << "--force writes what was read";
+    }
+    std::string many = "<Main>";
+    for (int i = 0; i < 12; ++i) many += "<LastZone LastZoneNum='x'>\n</LastZone>";
+    EXPECT_EQ(loadWriteRefusal(loadText(many + "</Main>"), false),
+              "пропущено элементов с неверными значениями: 12, строки 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, ...; "
+              "в файле нет ни одной записи: запись очистила бы таблицы панели");
+    const ConfigFileLoad missing = loadConfigFile(path("missing.xml"), buffer);
+    EXPECT_EQ(loadWriteRefusal(missing, true), "Ошибка открытия файла " + path("missing.xml"));
+}
 
 TEST_F(ConfigFile, LoadCountsTheSixtyFourFirstMembers) {
     std::string members;

@@ -73,7 +73,7 @@ TEST(ConfigFileRoundTrip, BusyPanelComesBackExceptTheDocumentedDifferences) {
     const ConfigFileLoad load = loadConfigFile(file, loaded);
     ASSERT_TRUE(load.ok);
     EXPECT_TRUE(load.complete) << load.stopReason;
-    EXPECT_EQ(load.elementsSkipped, 0u);
+    EXPECT_TRUE(load.skippedLines.empty());
     ASSERT_EQ(loaded.records().size(), panel.expected.size());
     for (size_t i = 0; i < panel.expected.size(); ++i)
         ASSERT_EQ(recordText(loaded.records()[i]), recordText(panel.expected[i])) << "record " << i;

@@ -60,20 +60,20 @@ public:
         return Outcome(result);
     }
 
+    // Before connecting: a file that must not be written never reaches the panel.
+    ExitStatus ReadFile() {
+        const ConfigFileLoad load = loadConfigFile(*command_.loadFile, records_);
+        const std::string refusal = loadWriteRefusal(load, command_.force);
+        if (refusal.empty()) return ExitStatus::Done;
+        std::string text = i18n::format(batch_texts::START_FileRefused, {*command_.loadFile, refusal});
+        if (load.ok) text += "\n" + i18n::format(batch_texts::START_ForceWrites, {std::to_string(load.recordsBuilt)});
+        env_.ui.showMessage(text, kMessageCaption, MessageIcon::Information);
+        return ExitStatus::Failed;
+    }
+
     ExitStatus Load() {
-        RecordBuffer records;
-        const ConfigFileLoad load = loadConfigFile(*command_.loadFile, records);
-        if (!load.ok || (!load.complete && !command_.force)) {
-            env_.ui.showMessage("The file " + *command_.loadFile + " cannot be written into the panel: " +
-                                    (load.ok ? "it is incomplete (" + load.stopReason + "); --force writes the " +
-                                                   std::to_string(load.recordsBuilt) + " records read"
-                                             : "it cannot be read"),
-                                kMessageCaption, MessageIcon::Information);
-            closeConnection(ctx_, connection_);
-            return ExitStatus::Failed;
-        }
         ConfigImage image;
-        const SequenceResult result = writeFromRecords(ctx_, connection_, records, image);
+        const SequenceResult result = writeFromRecords(ctx_, connection_, records_, image);
         closeConnection(ctx_, connection_);
         return Outcome(result);
     }
@@ -102,6 +102,7 @@ private:
     const QSqlDatabase &db_;
     EngineContext ctx_;
     PanelConnection connection_;
+    RecordBuffer records_;  // --load: the file's records
 };
 
 }  // namespace
@@ -131,6 +132,7 @@ ExitStatus runBatch(const CommandLine &command, BatchEnvironment &env) {
             break;
         }
         Batch batch(command, env, db);
+        if (command.loadFile && (status = batch.ReadFile()) != ExitStatus::Done) return status;
         status = batch.Connect();
         if (status != ExitStatus::Done) return status;
         env.ui.showIndicator();

@@ -35,9 +35,10 @@ Batch options (with ALIAS and N only):
   --verify        after writing, read the configuration back from the panel and list every
                   difference from what was written (status 1 when there is any)
   --save FILE     instead of writing, read the panel's configuration into the file FILE
-  --load FILE     instead of building from the database, write the configuration file FILE
-  --force         with --load: write a file that was read only in part (its records up to
-                  where reading stopped)
+  --load FILE     instead of building from the database, write the configuration file FILE;
+                  a file read only in part, with an element skipped for a wrong value, or
+                  with no record at all is refused before the panel is connected
+  --force         with --load: write such a file all the same (the records that were read)
 
 Other options:
   --help          show this text and end
@@ -47,7 +48,8 @@ An option's value may also be given as --save=FILE.
 
 Exit status:
   0  done
-  1  the write failed after connecting (a command, an error answer, an abort, a signal)
+  1  the write failed after connecting (a command, an error answer, an abort, a signal),
+     or the --load file was refused
   2  wrong command line, or N is not an integer
   3  the site database cannot be reached
   4  N is not an M50 panel of CTAB

@@ -6,7 +6,8 @@ namespace zaltor::shell {
 
 enum class ExitStatus : int {
     Done = 0,          // the write completed (or help, version, an interactive session ended)
-    Failed = 1,        // failed after connecting: a command, an error answer, an abort, a signal
+    Failed = 1,        // failed after connecting (a command, an error answer, an abort, a signal),
+                       // or a --load file refused
     Usage = 2,         // the command line is wrong, or the panel number is not an integer
     Database = 3,      // the site database cannot be reached
     NotM50Panel = 4,   // the number is not an M50 row of CTAB

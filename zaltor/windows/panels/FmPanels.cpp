@@ -330,30 +330,23 @@ bool TFmPanels::openConnection(shell::EngineContext &ctx, const console::Console
     return shell::connectByValues(ctx, connection, recordWindow_, nullptr);
 }
 
+// Before the panel is connected: a file that must not be written never reaches it.
+bool TFmPanels::readLoadFile(const std::string &file, RecordBuffer &buffer) {
+    const std::string refusal = loadWriteRefusal(loadConfigFile(file, buffer), false);
+    if (refusal.empty()) return true;
+    ui_.showMessage(i18n::format(names::PAN_FileReadError, {file}) + "\n" + refusal, shell::kErrorCaption,
+                    shell::MessageIcon::Error);
+    return false;
+}
+
 void TFmPanels::saveOrLoad(shell::EngineContext &ctx, shell::PanelConnection &connection, int tag,
-                           const QString &file) {
-    std::unique_ptr<RecordBuffer> buffer;
-    try {
-        buffer = std::make_unique<RecordBuffer>();
-    } catch (const std::bad_alloc &) {
-        ui_.showMessage(i18n::text(names::PAN_OutOfMemory), shell::kErrorCaption, shell::MessageIcon::Error);
-        return;
-    }
-    const std::string name = file.toStdString();
+                           const std::string &file, RecordBuffer &buffer) {
     if (tag == kFileSaveTag) {
-        savePanelToFile(ctx, connection, *buffer, name);
-        return;
-    }
-    const ConfigFileLoad load = loadConfigFile(name, *buffer);
-    if (!load.ok || !load.complete) {
-        // A file read only in part is never written: the panel would be left half configured.
-        std::string text = i18n::format(names::PAN_FileReadError, {name});
-        if (load.ok) text += "\n" + load.stopReason;
-        ui_.showMessage(text, shell::kErrorCaption, shell::MessageIcon::Error);
+        savePanelToFile(ctx, connection, buffer, file);
         return;
     }
     ConfigImage image;
-    if (writeFromRecords(ctx, connection, *buffer, image) == SequenceResult::Failed)
+    if (writeFromRecords(ctx, connection, buffer, image) == SequenceResult::Failed)
         ui_.showMessage(i18n::text(names::PAN_LoadFailed), shell::kErrorCaption, shell::MessageIcon::Information);
 }
 
@@ -371,12 +364,20 @@ void TFmPanels::FromFileClick(int tag) {
                         shell::MessageIcon::Error);
         return;
     }
+    std::unique_ptr<RecordBuffer> buffer;
+    try {
+        buffer = std::make_unique<RecordBuffer>();
+    } catch (const std::bad_alloc &) {
+        ui_.showMessage(i18n::text(names::PAN_OutOfMemory), shell::kErrorCaption, shell::MessageIcon::Error);
+        return;
+    }
+    if (tag == kFileLoadTag && !readLoadFile(file.toStdString(), *buffer)) return;
     beginOperation();
     shell::EngineContext ctx = env_.context(ui_, gauge_.get());
     shell::PanelConnection connection;
     try {
         if (form) env_.state.operation = openConnection(ctx, *form, *request, connection);
-        if (form && env_.state.operation) saveOrLoad(ctx, connection, tag, file);
+        if (form && env_.state.operation) saveOrLoad(ctx, connection, tag, file.toStdString(), *buffer);
     } catch (...) {
     }
     endOperation(ctx, connection);

@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <memory>
 
+#include "zaltor/config/RecordBuffer.h"
 #include "zaltor/shell/connect/PanelConnection.h"
 #include "zaltor/windows/DMod.h"
 #include "zaltor/windows/GaugeBar.h"
@@ -76,7 +77,9 @@ private:
                         shell::PanelConnection &connection);
     void beginOperation();
     void endOperation(shell::EngineContext &ctx, shell::PanelConnection &connection);
-    void saveOrLoad(shell::EngineContext &ctx, shell::PanelConnection &connection, int tag, const QString &file);
+    bool readLoadFile(const std::string &file, RecordBuffer &buffer);
+    void saveOrLoad(shell::EngineContext &ctx, shell::PanelConnection &connection, int tag, const std::string &file,
+                    RecordBuffer &buffer);
 
     TWindowsEnvironment env_;
     TWindowUi &ui_;

@@ -61,6 +61,30 @@ TEST_F(BatchProcessTest, EveryRefusalHasItsExitStatus) {
     EXPECT_NE(FileText("Zaltor.log").find("Инициализация СОМ порта COM4 Addr=7"), std::string::npos);
 }
 
+// Panel 2's port does not exist: a file refused with status 1 was refused before connecting.
+TEST_F(BatchProcessTest, ALoadFileThatWouldBlankWhatItLacksIsRefusedBeforeConnecting) {
+    struct Case {
+        const char *file;
+        const char *document;
+        const char *why;
+    };
+    const Case cases[] = {
+        {"empty.xml", "<Main></Main>", "в файле нет ни одной записи"},
+        {"unknown.xml", "<Main><Block_Req Num='1' Addr='0' cType='M31'></Block_Req></Main>", "строки 1"},
+        {"skipped.xml",
+         "<Main><LastZone LastZoneNum='3'></LastZone>\n<Block_Req Num='1' Addr='70000' cType='M31'></Block_Req></Main>",
+         "пропущено элементов с неверными значениями: 1, строки 2"},
+    };
+    for (const Case &c : cases) {
+        std::ofstream(c.file) << c.document;
+        const Outcome run = Zaltor(std::string("--load ") + c.file + " DEMO 2");
+        EXPECT_EQ(run.status, 1) << c.file << run.tail();
+        EXPECT_NE(run.err.find(std::string("Файл ") + c.file + " не записан в панель: "), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.why), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(Zaltor("--force --load empty.xml DEMO 2").status, 5) << "--force writes it: the port is tried";
+}
+
 // A program that calls zaltor where there is a display is never left waiting for a box: a
 // command line with a panel number or an option is refused on standard error at once.
 TEST_F(BatchProcessTest, WithADisplayNoRefusalWaitsForAPerson) {

@@ -307,16 +307,28 @@ TEST_F(FmPanelsTest, FileCommandsEndEarlyOnAMissingOrUnreadableFileOrWithNoPanel
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Ошибка: Файл " + dialogs.loadFile.toStdString() + " не найден"});
     EXPECT_EQ(startedPanels(), 0u);
 
-    ui.messages.clear();
-    dialogs.loadFile = QString::fromStdString(dir.write("bad.xml", "<Main><P89 Nomer=\"1\"").string());
-    w.FromFileClick(kFileLoadTag);
-    ASSERT_EQ(ui.messages.size(), 2u);
-    EXPECT_EQ(ui.messages[0].rfind("Ошибка: Ошибка при чтении конфигурации из файла или неверный формат\nфайла " +
-                                       dialogs.loadFile.toStdString(),
-                                   0),
-              0u);
-    EXPECT_EQ(ui.messages[1], "Сообщение: Операция завершена");
-    EXPECT_TRUE(panel.exchanges.size() < 5u) << "nothing of a broken file is written";
+    // Files that would blank what they lack in the panel are refused before it is connected.
+    const std::pair<const char *, const char *> refused[] = {
+        {"<Main><P89 Nomer=\"1\"", "файл прочитан не полностью"},
+        {"<Main></Main>", "в файле нет ни одной записи"},
+        {"<Main><Block_Req Num='1' Addr='0' cType='M31'></Block_Req></Main>", "строки 1"},
+        {"<Main><LastZone LastZoneNum='3'></LastZone>\n<ZoneInfo ZoneNumber='1' Grd='7' Inv='0' ShContr='0' "
+         "AutoSet='0'></ZoneInfo></Main>",
+         "пропущено элементов с неверными значениями: 1, строки 2"},
+    };
+    for (const auto &[document, why] : refused) {
+        SCOPED_TRACE(document);
+        ui.messages.clear();
+        dialogs.loadFile = QString::fromStdString(dir.write("refused.xml", document).string());
+        w.FromFileClick(kFileLoadTag);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].rfind("Ошибка: Ошибка при чтении конфигурации из файла или неверный формат\nфайла " +
+                                           dialogs.loadFile.toStdString() + "\n",
+                                       0),
+                  0u);
+        EXPECT_NE(ui.messages[0].find(why), std::string::npos) << ui.messages[0];
+        EXPECT_EQ(startedPanels(), 0u);
+    }
 
     // A connected site with an empty list: no console, nothing connected.
     createSite((dir / "empty.db").string(), {fileText(SCHEMA_SQL)});
