@@ -3,12 +3,11 @@
 #include "zaltor/config/BlockTypes.h"
 #include "zaltor/config/dbbuild/BuildQueries.h"
 #include "zaltor/config/dbbuild/SectionRows.h"
+#include "zaltor/config/dbbuild/SqlRun.h"
 #include "zaltor/config/dbbuild/SqlValues.h"
 #include "zaltor/config/dbbuild/UserRows.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <optional>
 #include <utility>
@@ -19,31 +18,14 @@ namespace {
 // M35, like M39, has no zone rows of its own and takes a P03 number.
 constexpr int kM35BlockType = 6;
 
-struct DbError {
-    QString text;
-};
-
 QString qtFormat(const i18n::TNamedText &named, std::initializer_list<std::string_view> args) {
     return QString::fromStdString(i18n::format(named, args));
 }
 
-QSqlQuery prepared(const QSqlDatabase &db, const char *text) {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(QString::fromUtf8(text))) throw DbError{query.lastError().text()};
-    return query;
-}
-
-void execute(QSqlQuery &query) {
-    if (!query.exec()) throw DbError{query.lastError().text()};
-}
-
 int64_t integerField(const QSqlQuery &row, const QString &column) {
-    const std::string name = column.toStdString();
-    if (row.record().indexOf(column) < 0) throw DbError{qtFormat(texts::SERV_RS_FieldMissing, {name})};
-    const QVariant value = row.value(column);
+    const QVariant value = field(row, column);
     const auto n = integerOrZero(value);
-    if (!n) throw DbError{qtFormat(texts::SERV_RS_FieldNotInteger, {name, value.toString().toStdString()})};
+    if (!n) throw DbError{qtFormat(texts::SERV_RS_FieldNotInteger, {column.toStdString(), value.toString().toStdString()})};
     return *n;
 }
 
@@ -68,7 +50,7 @@ class ZoneRowQuery {
         query_->bindValue(numberParameter_, number);
         execute(*query_);
         if (query_->next()) return true;
-        if (query_->lastError().isValid()) throw DbError{query_->lastError().text()};
+        checkEnd(*query_);
         return false;
     }
     const QSqlQuery &row() const { return *query_; }
@@ -171,13 +153,13 @@ BuildResult buildFromDatabase(const QSqlDatabase &db, int panel, ConfigImage &im
             ui.progress(position, i18n::text(texts::SERV_RS_ReadingBlockInfo));
             builder.addBlock(blocks);
         }
-        if (blocks.lastError().isValid()) throw DbError{blocks.lastError().text()};
+        checkEnd(blocks);
         image.zoneCount = builder.slotsTaken();
+        loadUsers(db, panel, image);
+        loadSections(db, panel, image);
     } catch (const DbError &e) {
         return {BuildStatus::kDatabaseError, e.text};
     }
-    loadUsers(db, panel, image);
-    loadSections(db, panel, image);
     return {};
 }
 

@@ -19,7 +19,7 @@ inline constexpr std::string_view kBlockProgressText = texts::SERV_RS_ReadingBlo
 enum class BuildStatus {
     kBuilt,          // the image holds the panel's configuration
     kStopped,        // the operation flag was cleared; the image is not to be written
-    kDatabaseError,  // the blocks query, a zone or channel query, or a value they read failed
+    kDatabaseError,  // a query failed, or a value it read cannot be used; nothing is to be written
 };
 
 struct BuildResult {

@@ -11,7 +11,8 @@ inline constexpr std::string_view kTextModule = "DbBuild";
 #define ZALTOR_DBBUILD_TEXTS(X)                                                 \
     X(SERV_RS_ReadingBlockInfo, "Читается информация о блоке №")                \
     X(SERV_RS_FieldMissing, "Поле %1 не найдено")                               \
-    X(SERV_RS_FieldNotInteger, "Поле %1: '%2' не является целым числом")
+    X(SERV_RS_FieldNotInteger, "Поле %1: '%2' не является целым числом")                 \
+    X(SERV_RS_QueryFailed, "Ошибка запроса к БД: %1\n%2")
 ZALTOR_NAMED_TEXTS(ZALTOR_DBBUILD_TEXTS)
 
 }  // namespace zaltor::dbbuild::texts

@@ -6,6 +6,7 @@ enum class SequenceResult {
     Completed,
     Failed,   // a command failed (already reported) or the sequence raised
     Aborted,  // the operation flag was cleared; the connection is closed
+    DatabaseError,  // the build from the site database failed (already reported); nothing written
 };
 
 }  // namespace zaltor

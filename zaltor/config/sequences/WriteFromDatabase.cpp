@@ -13,7 +13,7 @@ SequenceResult writeFromDatabase(shell::EngineContext &ctx, shell::PanelConnecti
     if (built.status == dbbuild::BuildStatus::kDatabaseError)
         ctx.ui.showMessage(built.error.toStdString(), shell::kErrorCaption, shell::MessageIcon::Error);
     shell::closeConnection(ctx, connection);
-    return built.status == dbbuild::BuildStatus::kStopped ? SequenceResult::Aborted : SequenceResult::Failed;
+    return built.status == dbbuild::BuildStatus::kStopped ? SequenceResult::Aborted : SequenceResult::DatabaseError;
 }
 
 }  // namespace zaltor

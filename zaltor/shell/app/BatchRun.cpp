@@ -29,7 +29,10 @@ PanelCheck CheckPanel(const QSqlDatabase &db, int panel) {
     return query.value("cnt").toInt() != 0 ? PanelCheck::M50 : PanelCheck::NotM50;
 }
 
-ExitStatus Outcome(SequenceResult result) { return result == SequenceResult::Completed ? ExitStatus::Done : ExitStatus::Failed; }
+ExitStatus Outcome(SequenceResult result) {
+    if (result == SequenceResult::DatabaseError) return ExitStatus::Database;
+    return result == SequenceResult::Completed ? ExitStatus::Done : ExitStatus::Failed;
+}
 
 class Batch {
 public:

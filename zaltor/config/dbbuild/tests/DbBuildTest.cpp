@@ -241,10 +241,18 @@ TEST(DbBuild, DatabaseErrors) {
           "INSERT INTO CTAB (N, PARENT, CTYPE) VALUES (11, 10, 'M31')"},
          BuildStatus::kDatabaseError,
          "ADDR"},
-        {"no users and no sections tables",
-         {"DROP TABLE PULTUSERS", "DROP TABLE PULTSECTIONS"},
-         BuildStatus::kBuilt,
-         ""},
+        // A table that cannot be read would write every card, password or section empty.
+        {"no PULTUSERS", {"DROP TABLE PULTUSERS"}, BuildStatus::kDatabaseError, "PULTUSERS"},
+        {"no PULTUSERS.PASSW column",
+         {clientRow(1, "'12AB'"), userRow(kPanel, 1, "1", "1234"),
+          "ALTER TABLE PULTUSERS RENAME COLUMN PASSW TO PASSWORD"},
+         BuildStatus::kDatabaseError,
+         "PASSW"},
+        {"no PULTSECTIONS", {"DROP TABLE PULTSECTIONS"}, BuildStatus::kDatabaseError, "PULTSECTIONS"},
+        {"no PULTSECTIONS.SNUMBER column",
+         {sectionRow(kPanel, 1, 1), "ALTER TABLE PULTSECTIONS RENAME COLUMN SNUMBER TO SECTION"},
+         BuildStatus::kDatabaseError,
+         "SNUMBER"},
     };
     for (const ErrorCase &c : cases) {
         SCOPED_TRACE(c.name);

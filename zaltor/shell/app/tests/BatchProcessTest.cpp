@@ -16,6 +16,13 @@
 namespace zaltor::test {
 namespace {
 
+void RunSql(const std::string &path, const std::string &sql) {
+    sqlite3 *handle = nullptr;
+    EXPECT_EQ(sqlite3_open(path.c_str(), &handle), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(handle);
+}
+
 class BatchProcessTest : public ::testing::Test {
 protected:
     BatchProcessTest() {
@@ -59,6 +66,31 @@ TEST_F(BatchProcessTest, EveryRefusalHasItsExitStatus) {
     std::ofstream("Zaltor.log").close();  // the diagnostic log is kept only when it exists
     for (const Case &c : cases) EXPECT_EQ(Zaltor(c.args).status, c.status) << c.args;
     EXPECT_NE(FileText("Zaltor.log").find("Инициализация СОМ порта COM4 Addr=7"), std::string::npos);
+}
+
+// A panel is written whole or not at all: a table the build cannot read is never taken for one
+// without rows, or every card, password and section would be written empty.
+TEST_F(BatchProcessTest, ABuildThatCannotReadItsRowsWritesNothing) {
+    ASSERT_EQ(sim_.ready().rfind("ready pty ", 0), 0u) << sim_.ready();
+    struct Case {
+        const char *change;
+        const char *named;
+    };
+    const Case cases[] = {
+        {"DROP TABLE PULTUSERS", "PULTUSERS"},
+        {"ALTER TABLE PULTUSERS RENAME COLUMN PASSW TO PASSWORD", "PASSW"},
+        {"DROP TABLE PULTSECTIONS", "PULTSECTIONS"},
+    };
+    const std::string db = (host_.dir() / "site.db").string();
+    for (const Case &c : cases) {
+        std::filesystem::remove(db);
+        CreateSqliteSite(db);
+        RunSql(db, c.change);
+        const Outcome run = Zaltor("DEMO 1");
+        EXPECT_EQ(run.status, 3) << c.change << run.tail();
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << run.tail();
+        EXPECT_EQ(run.err.find("Прописывается"), std::string::npos) << "nothing is written";
+    }
 }
 
 // Panel 2's port does not exist: a file refused with status 1 was refused before connecting.
