@@ -29,8 +29,18 @@ int64_t integerField(const QSqlQuery &row, const QString &column) {
     return *n;
 }
 
-uint8_t byteField(const QSqlQuery &row, const QString &column) {
-    return lowByte(integerField(row, column));
+// A value must fit the field its command carries: cut to its low bytes it would write another
+// address, zone number or delay than the database holds. `where` names the row.
+int64_t fieldWithin(const QSqlQuery &row, const QString &column, int64_t max, const std::string &where) {
+    const int64_t n = integerField(row, column);
+    if (n < 0 || n > max)
+        throw DbError{qtFormat(texts::SERV_RS_FieldOutOfRange,
+                               {where, column.toStdString(), std::to_string(n), std::to_string(max)})};
+    return n;
+}
+
+uint8_t byteField(const QSqlQuery &row, const QString &column, const std::string &where) {
+    return static_cast<uint8_t>(fieldWithin(row, column, 0xFF, where));
 }
 uint8_t flagField(const QSqlQuery &row, const QString &column) {
     return flagOf(integerField(row, column));
@@ -70,12 +80,13 @@ class ImageBuilder {
           channels_(db, kControlChannelQuery, QStringLiteral(":OUTN")) {}
 
     void addBlock(const QSqlQuery &row) {
+        const int64_t block = integerField(row, QStringLiteral("N"));
         BlcRecord &entry = image_.blocks.emplace_back();
-        entry.address = static_cast<int32_t>(integerField(row, QStringLiteral("ADDR")));
+        entry.address =
+            static_cast<int32_t>(fieldWithin(row, QStringLiteral("ADDR"), 0xFFFF, "CTAB N=" + std::to_string(block)));
         entry.typeName = row.value(QStringLiteral("CTYPE")).toString().toStdString();
         const int type = blockTypeByDbName(entry.typeName);
         if (type == 0) return;
-        const int64_t block = integerField(row, QStringLiteral("N"));
         if (type == kP03BlockType || type == kM35BlockType) entry.p03Number = ++p03Count_;
         for (int number = 1; number <= blockTypeZones(type); ++number) {
             ZoneSlot *slot = takeSlot();
@@ -108,26 +119,28 @@ class ImageBuilder {
     void sensorSlot(ZoneSlot &slot, int64_t block, int inn) {
         if (!sensors_.find(block, inn)) return emptySlot(slot, inn);
         const QSqlQuery &row = sensors_.row();
+        const std::string where = "SNSTAB TCN=" + std::to_string(block) + " INN=" + std::to_string(inn);
         slot.kind = kSensorZone;
         slot.numberInBlock = lowByte(inn);
         slot.grd = flagField(row, QStringLiteral("GRD"));
         slot.inv = flagField(row, QStringLiteral("NC"));
         slot.shContr = flagField(row, QStringLiteral("SHCONTR"));
-        slot.delaySns = byteField(row, QStringLiteral("DELAYSNS"));
-        slot.delaySet = byteField(row, QStringLiteral("DELAYSET"));
+        slot.delaySns = byteField(row, QStringLiteral("DELAYSNS"), where);
+        slot.delaySet = byteField(row, QStringLiteral("DELAYSET"), where);
         slot.autoSet = flagField(row, QStringLiteral("AUTOSET"));
-        slot.zoneNumber = byteField(row, QStringLiteral("ZONENUMBER"));
+        slot.zoneNumber = byteField(row, QStringLiteral("ZONENUMBER"), where);
     }
 
     void channelSlot(ZoneSlot &slot, int64_t block, int outn) {
         if (!channels_.find(block, outn)) return emptySlot(slot, outn);
         const QSqlQuery &row = channels_.row();
+        const std::string where = "DEVTAB TCN=" + std::to_string(block) + " OUTN=" + std::to_string(outn);
         slot = ZoneSlot{};
         slot.kind = kControlChannel;
         slot.numberInBlock = lowByte(outn);
         slot.grd = flagField(row, QStringLiteral("CAN_ACTIVE"));
         slot.shContr = flagField(row, QStringLiteral("CAN_CONTROL"));
-        slot.zoneNumber = byteField(row, QStringLiteral("ZONENUMBER"));
+        slot.zoneNumber = byteField(row, QStringLiteral("ZONENUMBER"), where);
     }
 
     ConfigImage &image_;

@@ -12,7 +12,8 @@ inline constexpr std::string_view kTextModule = "DbBuild";
     X(SERV_RS_ReadingBlockInfo, "Читается информация о блоке №")                \
     X(SERV_RS_FieldMissing, "Поле %1 не найдено")                               \
     X(SERV_RS_FieldNotInteger, "Поле %1: '%2' не является целым числом")                 \
-    X(SERV_RS_QueryFailed, "Ошибка запроса к БД: %1\n%2")
+    X(SERV_RS_QueryFailed, "Ошибка запроса к БД: %1\n%2")                                \
+    X(SERV_RS_FieldOutOfRange, "%1: значение поля %2=%3 вне диапазона 0..%4")
 ZALTOR_NAMED_TEXTS(ZALTOR_DBBUILD_TEXTS)
 
 }  // namespace zaltor::dbbuild::texts

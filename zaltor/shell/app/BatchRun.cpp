@@ -134,6 +134,11 @@ ExitStatus runBatch(const CommandLine &command, BatchEnvironment &env) {
         case PanelCheck::M50:
             break;
         }
+        // A row that does not fit the connection stops here, as a value of the database.
+        if (std::string problem; !findPanelConnection(db, command.panel, &problem) && !problem.empty()) {
+            env.ui.showMessage(problem, kErrorCaption, MessageIcon::Error);
+            return ExitStatus::Database;
+        }
         Batch batch(command, env, db);
         if (command.loadFile && (status = batch.ReadFile()) != ExitStatus::Done) return status;
         status = batch.Connect();

@@ -51,8 +51,8 @@ Exit status:
   1  the write failed after connecting (a command, an error answer, an abort, a signal),
      or the --load file was refused
   2  wrong command line, or N is not an integer
-  3  the site database cannot be reached, or a query of the build fails (nothing is
-     written)
+  3  the site database cannot be reached, a query of the build fails, or a value of the
+     database does not fit the panel (nothing is written)
   4  N is not an M50 panel of CTAB
   5  no connection to the panel
   6  the library cannot be bound

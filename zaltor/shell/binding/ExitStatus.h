@@ -9,7 +9,7 @@ enum class ExitStatus : int {
     Failed = 1,        // failed after connecting (a command, an error answer, an abort, a signal),
                        // or a --load file refused
     Usage = 2,         // the command line is wrong, or the panel number is not an integer
-    Database = 3,      // the site database cannot be reached, or the build from it failed
+    Database = 3,      // the site database cannot be reached, a query failed or a value does not fit
     NotM50Panel = 4,   // the number is not an M50 row of CTAB
     NoConnection = 5,  // no connection to the panel
     Binding = 6,       // the library cannot be bound

@@ -22,7 +22,8 @@ inline constexpr std::string_view kTextModule = "Connect";
     X(SERV_RS_LineNotInitialized, "Линия не инициализирована")                          \
     X(SERV_RS_WrongParameter, "Неправильный параметр")                                  \
     X(SERV_RS_Yes, "Да")                                                                \
-    X(SERV_RS_No, "Нет")
+    X(SERV_RS_No, "Нет")                                                                \
+    X(SERV_RS_PanelFieldOutOfRange, "CTAB N=%1: значение поля %2=%3 вне диапазона %4..%5")
 ZALTOR_NAMED_TEXTS(ZALTOR_ENGINE_TEXTS)
 
 }  // namespace zaltor::shell::engine_texts

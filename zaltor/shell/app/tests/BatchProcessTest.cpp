@@ -69,8 +69,9 @@ TEST_F(BatchProcessTest, EveryRefusalHasItsExitStatus) {
 }
 
 // A panel is written whole or not at all: a table the build cannot read is never taken for one
-// without rows, or every card, password and section would be written empty.
-TEST_F(BatchProcessTest, ABuildThatCannotReadItsRowsWritesNothing) {
+// without rows, or every card, password and section would be written empty; a value that does
+// not fit its command is never cut to fit.
+TEST_F(BatchProcessTest, ABuildThatCannotReadOrFitItsRowsWritesNothing) {
     ASSERT_EQ(sim_.ready().rfind("ready pty ", 0), 0u) << sim_.ready();
     struct Case {
         const char *change;
@@ -80,6 +81,9 @@ TEST_F(BatchProcessTest, ABuildThatCannotReadItsRowsWritesNothing) {
         {"DROP TABLE PULTUSERS", "PULTUSERS"},
         {"ALTER TABLE PULTUSERS RENAME COLUMN PASSW TO PASSWORD", "PASSW"},
         {"DROP TABLE PULTSECTIONS", "PULTSECTIONS"},
+        {"UPDATE SNSTAB SET DELAYSET=300 WHERE TCN=101 AND INN=1", "SNSTAB TCN=101 INN=1: значение поля DELAYSET=300"},
+        {"UPDATE CTAB SET ADDR=65531 WHERE N=1", "CTAB N=1: значение поля ADDR=65531"},
+        {"UPDATE CTAB SET PORT=4294967299 WHERE N=1", "CTAB N=1: значение поля PORT=4294967299"},
     };
     const std::string db = (host_.dir() / "site.db").string();
     for (const Case &c : cases) {

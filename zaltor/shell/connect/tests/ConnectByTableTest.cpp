@@ -84,6 +84,38 @@ TEST_F(ConnectByTableTest, ADatabaseErrorFailsTheLookup) {
     EXPECT_FALSE(findPanelConnection(db, 10));
 }
 
+// Cut to fit, these would open another port or address another panel.
+TEST_F(ConnectByTableTest, AValueThatDoesNotFitTheConnectionIsRefusedByName) {
+    struct Case {
+        const char *row;
+        const char *problem;
+    };
+    const Case cases[] = {
+        {"(20, NULL, 65531, 'Пульт M50', 3, 1)", "CTAB N=20: значение поля ADDR=65531 вне диапазона -65535..0"},
+        {"(20, NULL, -65536, 'Пульт M50', 3, 1)", "CTAB N=20: значение поля ADDR=-65536 вне диапазона -65535..0"},
+        {"(20, NULL, -5, 'Пульт M50', 4294967299, 1)", "CTAB N=20: значение поля PORT=4294967299 вне диапазона 0..255"},
+        {"(20, NULL, -5, 'Пульт M50', 'COM3', 1)", "CTAB N=20: значение поля PORT=COM3 вне диапазона 0..255"},
+        {"(20, NULL, -5, 'Пульт M50', 3, 300)", "CTAB N=20: значение поля LINE=300 вне диапазона 0..255"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.row);
+        run("DELETE FROM CTAB WHERE N=20");
+        run((std::string("INSERT INTO CTAB VALUES ") + c.row).c_str());
+        std::string problem;
+        EXPECT_FALSE(findPanelConnection(db, 20, &problem));
+        EXPECT_EQ(problem, c.problem);
+        testing::EngineFixture f;
+        PanelConnection connection;
+        EXPECT_FALSE(connectByTable(f.ctx, db, 20, 0, nullptr, connection));
+        EXPECT_TRUE(f.panel.calls.empty()) << "nothing is opened";
+        EXPECT_EQ(f.ui.messages, std::vector<std::string>{std::string("Ошибка: ") + c.problem});
+    }
+    run("INSERT INTO CTAB VALUES (21, NULL, -65535, 'Пульт M50', 255, 255)");
+    const auto edge = findPanelConnection(db, 21);
+    ASSERT_TRUE(edge);
+    EXPECT_EQ(edge->address, 65535);
+}
+
 TEST_F(ConnectByTableTest, ConnectsWithWhatItFound) {
     testing::EngineFixture f;
     PanelConnection connection;
