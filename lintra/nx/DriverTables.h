@@ -14,6 +14,9 @@ class TCommLine;
 RecursiveMutex &TablesLock();
 THandleTable<TCommDriver> &DriverTable();
 THandleTable<TCommLine> &LineTable();
+// Both tables' numbers unused again, as at library load, when both are empty: for tests that
+// model a fresh library.
+void ForgetHandles();
 
 // Holds TablesLock() for a scope.
 class TablesGuard {
