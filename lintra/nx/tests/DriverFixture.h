@@ -19,6 +19,7 @@ protected:
         FakeLine::Register();
         ForgetHandles();
         FakeDriver::deletedInsideCommand = false;
+        FakeDriver::deletedInsidePass = false;
     }
     ~DriverFixture() override {
         DestroyAllDrivers();
@@ -26,6 +27,7 @@ protected:
         EXPECT_EQ(LineCount(), 0);
         EXPECT_EQ(FakeLine::alive.load(), 0);
         EXPECT_FALSE(FakeDriver::deletedInsideCommand.load());
+        EXPECT_FALSE(FakeDriver::deletedInsidePass.load());
     }
 
     static int32_t DriverCount() {

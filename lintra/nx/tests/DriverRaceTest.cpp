@@ -96,8 +96,8 @@ protected:
 TEST_F(DriverRaceTest, DestroyWaitsForAConnectInsideTheStartUpExchangeAndCutsItShort) {
     const int32_t driver = CreateDriver(SilentDriver::kType, "FirstResetInfoWait=600000\r\nLogLevel=6");
     ASSERT_GT(driver, 0);
-    const int32_t line = NewLine(driver);
     const int receives = SilentLink::receives.load();
+    // No line: nothing else of the destroy waits for the connecting thread's pass lock.
     std::atomic<int32_t> connected{-1};
     std::thread connecting([&] { connected = DriverCommand(driver, CD_Connect, 0, 0); });
     ASSERT_TRUE(Eventually([&] { return SilentLink::receives.load() > receives; }));  // inside the exchange
@@ -110,7 +110,6 @@ TEST_F(DriverRaceTest, DestroyWaitsForAConnectInsideTheStartUpExchangeAndCutsItS
     EXPECT_EQ(connected.load(), 0);
     EXPECT_LT(took, std::chrono::seconds(5));
     EXPECT_EQ(DriverCommand(driver, CD_Ping, 0, 0), 0);
-    EXPECT_EQ(LineCommand(line, CD_Ping, 0, 0), kNoObject);
     const std::string log = host_.dir().read("CommDrv" + std::to_string(driver) + ".log");
     EXPECT_NE(log.find("TNXDriver.Destroy:: Finished"), std::string::npos);
 }
@@ -134,7 +133,8 @@ TEST_F(DriverRaceTest, TwoThreadsRacingCreateCommandsAndDestroy) {
     std::thread maker([&] {
         for (int r = 0; r < kRounds; ++r) {
             const bool silent = r % 3 == 2;
-            const int32_t driver = silent ? CreateDriver(SilentDriver::kType, "FirstResetInfoWait=600000") : NewDriver();
+            const int32_t driver =
+                silent ? CreateDriver(SilentDriver::kType, "FirstResetInfoWait=600000") : NewDriver();
             const int32_t line = NewLine(driver);
             {
                 std::lock_guard lock(mutex);

@@ -88,8 +88,8 @@ TEST_F(DriverThreadTest, DestroyEndsAThreadInEveryState) {
 }
 
 // Destroying while the thread is inside a pass waits for the pass; the pass still reaches its
-// lines, which are destroyed only after it. The destroy is seen to begin (the handle names
-// nothing) and then to go no further while the pass is held.
+// lines, which are destroyed only after it. The destroy is seen to begin (the thread is told to
+// end) and then to go no further while the pass is held.
 TEST_F(DriverThreadTest, DestroyDuringAPassWaitsForThePass) {
     const int32_t handle = NewDriver();
     const int32_t line = NewLine(handle);
@@ -102,8 +102,11 @@ TEST_F(DriverThreadTest, DestroyDuringAPassWaitsForThePass) {
         DriverCommand(handle, CD_Destroy, 0, 0);
         destroyed = true;
     });
-    ASSERT_TRUE(Eventually([] { return DriverCount() == 0; }));
-    EXPECT_FALSE(Within(200, [&] { return destroyed.load() || FakeLine::alive.load() == 0; }));
+    ASSERT_TRUE(Eventually([&] { return driver->Terminated(); }));  // the destroy has begun
+    // Any sign that it went on: it returned, the line went, or the driver went under its pass.
+    EXPECT_FALSE(Within(200, [&] {
+        return destroyed.load() || FakeLine::alive.load() == 0 || FakeDriver::deletedInsidePass.load();
+    }));
     EXPECT_EQ(FakeLine::alive.load(), 1);
     EXPECT_EQ(FakeLine::serves.load(), serves);
     driver->Release();
@@ -127,7 +130,10 @@ TEST_F(DriverThreadTest, LineDestroyDuringAPassWaitsForThePass) {
         destroyed = true;
     });
     ASSERT_TRUE(Eventually([] { return LineCount() == 0; }));  // the destroy has begun
-    EXPECT_FALSE(Within(200, [&] { return destroyed.load() || FakeLine::alive.load() == 0; }));
+    // Any sign that it went on: it returned, the line went, or the driver went under its pass.
+    EXPECT_FALSE(Within(200, [&] {
+        return destroyed.load() || FakeLine::alive.load() == 0 || FakeDriver::deletedInsidePass.load();
+    }));
     driver->Release();  // the pass serves the line, then the line goes
     destroyer.join();
     EXPECT_GE(FakeLine::serves.load(), serves + 1) << "the held pass served the line before it went";

@@ -51,11 +51,15 @@ public:
     static constexpr int32_t kHoldCmd = 99;
 
     FakeDriver() : TCommDriver(clock_) {}
-    // A driver deleted while a client's command (other than its own destroy) is still inside it.
+    // A driver deleted while a client's command (other than its own destroy) or a pass of its
+    // thread is still inside it.
     ~FakeDriver() override {
         if (commands_.load() > 0) deletedInsideCommand = true;
+        std::lock_guard lock(mutex_);
+        if (inside_) deletedInsidePass = true;
     }
     inline static std::atomic<bool> deletedInsideCommand{false};
+    inline static std::atomic<bool> deletedInsidePass{false};
 
     int32_t DoCmd(int32_t cmd, intptr_t p1, intptr_t p2) override {
         if (cmd == CD_Destroy) return TCommDriver::DoCmd(cmd, p1, p2);

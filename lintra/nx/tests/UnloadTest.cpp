@@ -34,7 +34,10 @@ TEST_F(UnloadTest, UnloadWaitsForAPassInProgressThenDestroysEveryDriverWithItsLi
     ASSERT_TRUE(Eventually([] { return DriverCount() == 0; }));
     ASSERT_TRUE(Eventually([] { return FakeLine::alive.load() == 1; }));  // the running driver's line
     const int serves = FakeLine::serves.load();
-    EXPECT_FALSE(Within(200, [&] { return unloaded.load() || FakeLine::alive.load() == 0; }));
+    // Any sign that it went on: it returned, the line went, or the driver went under its pass.
+    EXPECT_FALSE(Within(200, [&] {
+        return unloaded.load() || FakeLine::alive.load() == 0 || FakeDriver::deletedInsidePass.load();
+    }));
     EXPECT_EQ(FakeLine::serves.load(), serves);
     heldDriver->Release();
     unload.join();
