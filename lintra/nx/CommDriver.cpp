@@ -31,7 +31,7 @@ TCommDriver::TCommDriver(tessel::Clock &clock)
                                                              })) {}
 
 TCommDriver::~TCommDriver() {
-    TCommDriver::EndThread();  // already ended by Destroy; a half-built driver ends it here
+    StopThread();  // already ended by Destroy; a half-built driver ends it here
     LogText(6, "TCommDriver.Destroy");
     DestroyLines();
     LogText(6, "TCommDriver.Destroy:: All lines destroyed");
@@ -58,34 +58,71 @@ void TCommDriver::SetParam(std::string_view key, std::string_view value) {
 
 void TCommDriver::Destroy(TCommDriver *driver) {
     if (!driver) return;
+    driver->Withdraw();
     driver->EndThread();
     delete driver;
 }
 
+// Every line of the driver goes with it: those in a slot, and those a later line displaced or
+// that got no slot, which would otherwise keep a handle to a driver that is gone. A line a
+// client is destroying has left the table already; that client holds a use of the driver.
+void TCommDriver::Withdraw() {
+    {
+        TablesGuard guard;
+        DriverTable().Release(handle_, this);
+        for (TCommLine *line : LineTable().All()) {
+            if (&line->Driver() != this) continue;
+            LineTable().Release(line->Handle(), line);
+            withdrawn_.push_back(line);
+        }
+    }
+    // A start-up exchange or a pause on a client's thread gives up at its next wait.
+    thread_->Terminate();
+    WakeUp();
+    for (TCommLine *line : withdrawn_) line->Abandon();
+    users_.AwaitNone();
+}
+
 void TCommDriver::EndThread() {
+    thread_->Terminate();
+    bool startNow = false;
+    {
+        std::lock_guard lock(gateMutex_);
+        ending_ = true;
+        startNow = !threadRunning_;
+        threadRunning_ = true;
+    }
+    gate_.notify_all();
+    // Told to end before it starts, the thread goes straight to the end of its body.
+    if (startNow) thread_->Start();
+    thread_->StopLoop();
+}
+
+void TCommDriver::StopThread() {
     thread_->Terminate();
     {
         std::lock_guard lock(gateMutex_);
         ending_ = true;
+        threadRunning_ = true;
     }
     gate_.notify_all();
     thread_->StopLoop();
 }
 
-// Every line of the driver goes: those in a slot, and those a later line displaced or that
-// got no slot, which would otherwise keep a handle to a driver that is gone.
 void TCommDriver::DestroyLines() {
-    std::vector<TCommLine *> mine;
     {
-        TablesGuard guard;
+        TablesGuard guard;  // a driver never withdrawn still has its lines in the table
         for (TCommLine *line : LineTable().All()) {
-            if (&line->Driver() == this) mine.push_back(line);
+            if (&line->Driver() != this) continue;
+            LineTable().Release(line->Handle(), line);
+            withdrawn_.push_back(line);
         }
     }
     // Outside the pass lock: a client's command in progress may wait for a pass.
-    for (TCommLine *line : mine) line->Retire();
+    for (TCommLine *line : withdrawn_) line->Retire();
     TPassGuard guard(passLock_);
-    for (TCommLine *line : mine) delete line;
+    for (TCommLine *line : withdrawn_) delete line;
+    withdrawn_.clear();
 }
 
 bool TCommDriver::Terminated() const { return thread_->Terminated(); }

@@ -3,9 +3,13 @@
 // suspended, that repeats a pass of the concrete driver (DrvExecute) over the controller's
 // transport, and up to 33 lines that do their protocol work inside those passes.
 //
-// Shutdown order: Destroy() ends the thread first (a pass in progress runs to its end, a
-// suspended thread is woken to end), then the object goes: its lines, its table slot, its log.
-// Line attach, detach and destruction take the pass lock, so they never overlap a pass.
+// Shutdown order: Destroy() takes the driver and its lines out of the tables, so no new command
+// reaches them, tells the thread to end (a start-up exchange on a client's thread gives up at
+// its next wait), wakes clients waiting inside line commands and waits for every command in
+// progress (Users). Then it ends the thread (a pass in progress runs to its end, a suspended
+// thread is woken to end, a thread never started runs the end of its body) and the object goes:
+// its lines, its table slot, its log. Line attach, detach and destruction take the pass lock,
+// so they never overlap a pass.
 #include <array>
 #include <atomic>
 #include <condition_variable>
@@ -14,9 +18,11 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <vector>
 
 #include "lintra/nx/CommBuff.h"
 #include "lintra/nx/ParamList.h"
+#include "lintra/nx/UseCount.h"
 #include "lintra/runtime/RecursiveMutex.h"
 #include "platform/Clock.h"
 
@@ -66,9 +72,13 @@ public:
     // Gives the driver its table handle and its log "CommDrv" + handle + ".log"; state 1.
     // Called once, by the create path, before anyone else can reach the driver.
     void Attach(int32_t handle);
-    // Ends the thread, then deletes the driver with its lines. Must not run on the driver's own
-    // thread.
+    // Waits for the commands in progress, ends the thread, then deletes the driver with its
+    // lines. The caller has taken the driver out of the driver table, or Destroy does so, and
+    // holds no use of it. Must not run on the driver's own thread.
     static void Destroy(TCommDriver *driver);
+    // The client commands in progress on the driver and on its lines, and line creations on it
+    // (the Driver API counts them while it finds the driver or line in its table).
+    TUseCount &Users() { return users_; }
 
     virtual int32_t DoCmd(int32_t cmd, intptr_t p1, intptr_t p2);
     // Takes the list (none: clears the parameters); LogLevel >= 0 sets the log's level.
@@ -129,7 +139,8 @@ protected:
     virtual void AwaitPass() {}
     // The thread's last act once its passes have ended, under the pass lock.
     virtual void DrvEnd() {}
-    // Tells the thread to end and waits until it has; a driver logs around it.
+    // Tells the thread to end and waits until it has; a thread never started is let run now,
+    // so that the end of its body still runs (DrvEnd). A driver logs around it.
     virtual void EndThread();
     // Pauses ms milliseconds on the driver's clock, cut short (false) once the thread is told
     // to end, so no pause of a pass holds up a destroy for long.
@@ -141,6 +152,12 @@ protected:
 
 private:
     void EndPass();
+    // Out of the driver table, with every line of it out of the line table; the thread told to
+    // end, clients waiting inside line commands woken, and back once every use has ended.
+    void Withdraw();
+    // Ends the thread without running anything more of it: a half-built driver, or one whose
+    // thread Destroy has ended already.
+    void StopThread();
     void DestroyLines();
 
     tessel::Clock &clock_;
@@ -152,6 +169,8 @@ private:
     std::atomic<State> state_{stCreating};
     std::atomic<bool> connected_{false};
     std::unique_ptr<TLogger> log_;
+    TUseCount users_;
+    std::vector<TCommLine *> withdrawn_;  // the lines Withdraw took out of the line table
 
     // The suspension gate between Start/Stop on client threads and the driver thread.
     std::mutex gateMutex_;

@@ -15,35 +15,28 @@ TCommLine::~TCommLine() {
     LineTable().Release(handle_, this);
 }
 
-void TCommLine::EnterCommand() {
-    std::lock_guard lock(callersMutex_);
-    ++callers_;
-}
-
-void TCommLine::LeaveCommand() {
-    std::lock_guard lock(callersMutex_);
-    if (--callers_ == 0) callersGone_.notify_all();
-}
-
 bool TCommLine::AwaitMessage(uint32_t ms) {
     if (rcvQueue_) return rcvQueue_->AwaitItem(ms);
     driver_.Clock().sleepMs(ms);
     return false;
 }
 
-void TCommLine::Retire() {
+void TCommLine::Withdraw() {
     {
         TablesGuard guard;
         LineTable().Release(handle_, this);
     }
+    Retire();
+}
+
+void TCommLine::Retire() {
     Abandon();
-    std::unique_lock lock(callersMutex_);
-    callersGone_.wait(lock, [this] { return callers_ == 0; });
+    users_.AwaitNone();
 }
 
 void TCommLine::Destroy(TCommLine *line) {
     if (!line) return;
-    line->Retire();
+    line->Withdraw();
     RecursiveMutex &passLock = line->Driver().PassLock();
     passLock.lock();
     delete line;

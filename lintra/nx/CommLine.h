@@ -4,13 +4,13 @@
 // the driver hands it events through Notify. Clients reach it through line commands (DoCmd) on
 // their own threads.
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string_view>
 
 #include "lintra/nx/CommBuff.h"
 #include "lintra/nx/ParamList.h"
+#include "lintra/nx/UseCount.h"
 
 namespace lintra {
 class TDumbQueue;
@@ -39,13 +39,13 @@ public:
     virtual ~TCommLine();
 
     // Deletes the line once no line command of a client and no pass of its driver is running.
-    // The caller has taken the line out of the line table, or Destroy does so.
+    // The caller has taken the line out of the line table, or Destroy does so, and holds a use
+    // of the driver (the line's destruction uses it).
     static void Destroy(TCommLine *line);
 
-    // A line command in progress on a client's thread (LineCommand counts them while it finds
+    // The line commands in progress on clients' threads (LineCommand counts them while it finds
     // the line in the table, so none begins once the line has left it).
-    void EnterCommand();
-    void LeaveCommand();
+    TUseCount &Users() { return users_; }
     // Waits at most ms for a message for the client (a line without a receive queue waits the
     // whole time); true when one is there.
     bool AwaitMessage(uint32_t ms);
@@ -96,12 +96,12 @@ protected:
 private:
     friend class TCommDriver;
     // Out of the line table, waiting clients woken, and back once every command has returned.
+    void Withdraw();
+    // Waiting clients woken and gone; the caller took the line out of the table.
     void Retire();
 
     TCommDriver &driver_;
-    std::mutex callersMutex_;
-    std::condition_variable callersGone_;
-    int32_t callers_ = 0;
+    TUseCount users_;
     int32_t handle_ = -1;
     int32_t lineNumber_ = -1;
     std::atomic<int32_t> tag_{0};  // set by clients, read by nothing of the library

@@ -18,4 +18,10 @@ RecursiveMutex &TablesLock() {
 THandleTable<TCommDriver> &DriverTable() { return drivers; }
 THandleTable<TCommLine> &LineTable() { return lines; }
 
+void ForgetHandles() {
+    TablesGuard guard;
+    drivers.Forget();
+    lines.Forget();
+}
+
 }  // namespace lintra::nx

@@ -61,7 +61,14 @@ bool TNXCommBuff::ParseHeader() {
     std::memcpy(code, packet + 4, sizeof code);
     codeNumber = number;
     dataLength = dataLengthValue;
-    if (length != dataLength + kHeaderSize) return Fail(erLength);
+    // The data length field governs (Part 3.2): characters beyond it are not part of the packet,
+    // and a packet that holds fewer than it announces is refused.
+    const int32_t packetLength = dataLength + kHeaderSize;
+    if (length < packetLength) return Fail(erLength);
+    if (length > packetLength && length <= capacity) {
+        std::memset(packet + packetLength, 0, static_cast<size_t>(length - packetLength));
+    }
+    length = packetLength;
     error = erNone;
     return true;
 }

@@ -20,7 +20,7 @@ public:
     enum Error : int32_t {
         erNone = 0,
         erShort = 1,       // fewer than 11 characters
-        erLength = 2,      // the characters in use disagree with the data length field
+        erLength = 2,      // fewer characters in use than the data length field announces
         erFrame = 3,       // "T", "L" or "D" missing
         erKind = 4,
         erLine = 5,
@@ -39,9 +39,9 @@ public:
     // position 11; the length becomes dataLength + 11. A code that is not a capital letter and
     // three hexadecimal digits is refused too: it would reach the controller as a broken line.
     bool BuildHeader();
-    // Reads kind, line, code, code number and data length from the characters in use. A packet
-    // whose length is not dataLength + 11 is refused: its data would be cut short or carry
-    // characters the header does not account for.
+    // Reads kind, line, code, code number and data length from the characters in use. The data
+    // length governs: the packet's length becomes dataLength + 11, characters beyond it are
+    // dropped, and a packet holding fewer than that is refused (its data would be cut short).
     bool ParseHeader();
     // Appends the CR that ends a sent packet; the area always has room after a built one.
     void AppendCR();

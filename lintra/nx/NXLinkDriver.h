@@ -25,9 +25,6 @@ public:
     // The driver's Disconnect, then the link closes.
     bool Disconnect() override;
 
-    // Lines cut short or dropped for being longer than any packet.
-    int32_t Overflows() const { return reader_.Overflows(); }
-
 protected:
     TNXLinkDriver(tessel::Clock &clock, std::unique_ptr<TNXLink> link, bool zeroEndsLine, TNXLinkLogs logs);
     bool ReadPktWithin(TCommBuff &buffer, uint32_t waitMs) override;

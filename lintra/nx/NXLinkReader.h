@@ -26,7 +26,6 @@ public:
     void Reset();
     // Characters of an unfinished line held.
     int32_t Pending() const { return lines_.Pending(); }
-    int32_t Overflows() const { return lines_.Overflows(); }
 
 private:
     bool TakeHeld(TNXCommBuff &packet);

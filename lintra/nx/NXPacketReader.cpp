@@ -4,35 +4,32 @@
 
 namespace lintra::nx {
 
+void TNXPacketReader::Deliver(TNXCommBuff &packet) {
+    packet.Clear();
+    std::memcpy(packet.data, line_.data(), static_cast<size_t>(size_));
+    packet.length = size_;
+    size_ = 0;
+}
+
 bool TNXPacketReader::Take(std::span<const uint8_t> &input, TNXCommBuff &packet) {
     while (!input.empty()) {
         const uint8_t c = input.front();
         input = input.subspan(1);
         if (EndsLine(c)) {
-            const bool complete = size_ > 0 && !dropping_;
-            dropping_ = false;
-            if (!complete) continue;
-            packet.Clear();
-            std::memcpy(packet.data, line_.data(), static_cast<size_t>(size_));
-            packet.length = size_;
-            size_ = 0;
+            if (size_ == 0) continue;
+            Deliver(packet);
             return true;
         }
-        if (dropping_) continue;
-        if (size_ == static_cast<int32_t>(line_.size())) {
-            dropping_ = true;
-            size_ = 0;
-            ++overflows_;
-            continue;
-        }
         line_[static_cast<size_t>(size_++)] = c;
+        // The buffer is full: what it holds is a packet, without waiting for a terminator.
+        if (size_ == static_cast<int32_t>(line_.size())) {
+            Deliver(packet);
+            return true;
+        }
     }
     return false;
 }
 
-void TNXPacketReader::Reset() {
-    size_ = 0;
-    dropping_ = false;
-}
+void TNXPacketReader::Reset() { size_ = 0; }
 
 }  // namespace lintra::nx

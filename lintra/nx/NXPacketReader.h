@@ -3,10 +3,10 @@
 // of any size, into packet lines. A line ends at CR or LF (on a serial link also at a zero
 // byte); the terminator is not part of it and empty lines (the LF of a CR LF) are skipped.
 //
-// Bound: no packet is longer than 11 header + 255 data characters, so the reader keeps at most
-// that many of an unfinished line. A line that grows past it is no packet: it is dropped up to
-// its terminator and counted, and the next line is read normally. A flood of bytes without a
-// terminator therefore costs no memory beyond that one line.
+// Bound: the receive buffer holds at most 266 characters of a line, 11 header + 255 data (Part
+// 3.3). When it is full, the characters read so far count as a complete packet, and what follows
+// starts the next line. A flood of bytes without a terminator therefore costs no memory beyond
+// that one line; such a packet fails to parse and the driver drops the link (Part 3.2).
 #include <array>
 #include <cstdint>
 #include <span>
@@ -28,17 +28,15 @@ public:
 
     // Characters of an unfinished line held.
     int32_t Pending() const { return size_; }
-    // Lines dropped for being longer than any packet.
-    int32_t Overflows() const { return overflows_; }
 
 private:
     bool EndsLine(uint8_t c) const { return c == '\r' || c == '\n' || (zeroEndsLine_ && c == 0); }
+    // The line held so far into packet, as one complete packet.
+    void Deliver(TNXCommBuff &packet);
 
     const bool zeroEndsLine_;
     std::array<uint8_t, TNXCommBuff::kMaxPacket> line_{};
     int32_t size_ = 0;
-    bool dropping_ = false;  // inside an overlong line, until its terminator
-    int32_t overflows_ = 0;
 };
 
 }  // namespace lintra::nx

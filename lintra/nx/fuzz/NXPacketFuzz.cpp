@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes as what the controller sends. The first byte chooses the size of the
 // pieces the stream arrives in; cut that way or read at once, the stream must give the same
-// packets. Every packet that parses and decodes must encode back to the same characters.
+// packets, none longer than the receive buffer's 266 characters. Every packet that parses and
+// decodes must encode back to the same characters, up to the length its data length gives.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -45,10 +46,12 @@ void Examine(TNXCommBuff &packet) {
     if (OwnForm(msg.code) || msg.code[0] < 'A' || msg.code[0] > 'Z') return;
     TNXCommBuff again(packet.kind, packet.line);
     Check(lintra::nx::EncodeMsg(msg, again));
-    Check(std::string(reinterpret_cast<const char *>(again.data), static_cast<size_t>(again.length)) == line);
+    // The data length governs: characters after the data are not part of the packet.
+    Check(std::string(reinterpret_cast<const char *>(again.data), static_cast<size_t>(again.length)) ==
+          line.substr(0, static_cast<size_t>(packet.length)));
 }
 
-std::vector<std::string> ReadAll(std::span<const uint8_t> stream, size_t piece, int32_t *overflows) {
+std::vector<std::string> ReadAll(std::span<const uint8_t> stream, size_t piece) {
     lintra::nx::TNXPacketReader reader;
     TNXCommBuff packet;
     std::vector<std::string> lines;
@@ -59,9 +62,8 @@ std::vector<std::string> ReadAll(std::span<const uint8_t> stream, size_t piece, 
             lines.emplace_back(reinterpret_cast<const char *>(packet.data), static_cast<size_t>(packet.length));
             Examine(packet);
         }
-        Check(reader.Pending() <= TNXCommBuff::kMaxPacket);
+        Check(reader.Pending() < TNXCommBuff::kMaxPacket);
     }
-    *overflows = reader.Overflows();
     return lines;
 }
 
@@ -71,10 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size == 0) return 0;
     const size_t piece = data[0] % 16 + 1;
     const std::span<const uint8_t> stream(data + 1, size - 1);
-    int32_t overflowsInPieces = 0;
-    int32_t overflowsAtOnce = 0;
-    const std::vector<std::string> inPieces = ReadAll(stream, piece, &overflowsInPieces);
-    Check(inPieces == ReadAll(stream, stream.size() + 1, &overflowsAtOnce));
-    Check(overflowsInPieces == overflowsAtOnce);
+    const std::vector<std::string> inPieces = ReadAll(stream, piece);
+    Check(inPieces == ReadAll(stream, stream.size() + 1));
     return 0;
 }

@@ -35,7 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         driver.link().Push(std::string(reinterpret_cast<const char *>(data + at), count));
         driver.Time().advance(driver.Pass());
         Check(driver.SystemQueueCount() <= TNXDriver::kSysQueuePlaces);
-        Check(driver.Overflows() >= 0);
     }
     return 0;
 }

@@ -23,18 +23,30 @@ TEST_F(DriverApiTest, UnregisteredTypesAreUnsupportedAndLeaveTheTablesAlone) {
     EXPECT_EQ(LineCount(), 0);
 }
 
-TEST_F(DriverApiTest, AFreedHandleIsTheNextOneGivenOut) {
+// A freed handle is not the next one given out: whoever still holds it (a client, a bridged
+// line holding an NX line's handle) meets "no such object" rather than a newer object. It comes
+// back only once every other free number has had its turn.
+TEST_F(DriverApiTest, AFreedHandleComesBackOnlyAfterEveryOtherFreeNumber) {
     EXPECT_EQ(NewDriver(), 1);
     EXPECT_EQ(DriverCommand(1, CD_Destroy, 0, 0), 1);
     EXPECT_EQ(DriverCount(), 0);
-    EXPECT_EQ(NewDriver(), 1);
     EXPECT_EQ(NewDriver(), 2);
+    EXPECT_EQ(DriverCommand(1, CD_Ping, 0, 0), 0);
     EXPECT_EQ(NewDriver("Refuse=1"), kRefused);  // took handle 3 and gave it back
+    EXPECT_EQ(NewDriver(), 4);
+    EXPECT_EQ(NewLine(2), 1);
+    EXPECT_EQ(NewLine(2, -1, "Refuse=1"), kRefused);  // took handle 2 and gave it back
+    EXPECT_EQ(NewLine(2), 3);
+    EXPECT_EQ(Driver(2)->Line(1), Line(3));  // the refused line left its driver slot too
+    EXPECT_EQ(LineCommand(1, CD_Destroy, 0, 0), 1);
+    EXPECT_EQ(NewLine(4), 4);
+    EXPECT_EQ(LineCommand(1, CD_Ping, 0, 0), kNoObject);
+
+    // Numbers 5..255 were never used; after them the freed ones come back, longest freed first.
+    for (int32_t handle = 5; handle <= 255; ++handle) ASSERT_EQ(NewDriver(), handle);
+    EXPECT_EQ(NewDriver(), 1);
     EXPECT_EQ(NewDriver(), 3);
-    EXPECT_EQ(NewLine(1), 1);
-    EXPECT_EQ(NewLine(1, -1, "Refuse=1"), kRefused);
-    EXPECT_EQ(NewLine(1), 2);
-    EXPECT_EQ(Driver(1)->Line(1), Line(2));  // the refused line left its driver slot too
+    EXPECT_EQ(NewDriver(), kNoObject);
 }
 
 TEST_F(DriverApiTest, AFullDriverTableRefusesTheNextDriver) {
@@ -203,7 +215,60 @@ TEST_F(DriverApiTest, DriversDestroyEmptiesBothTables) {
     EXPECT_EQ(DestroyAllDrivers(), 0);
     EXPECT_EQ(DriverCount(), 0);
     EXPECT_EQ(LineCount(), 0);
-    EXPECT_EQ(NewDriver(), 1);
+    EXPECT_EQ(NewDriver(), 4);  // 1..3 were used
+}
+
+// A command on a driver being destroyed answers as for an unknown handle, and so do the lines
+// of that driver; the destroy waits for the command in progress, which runs on a live driver.
+TEST_F(DriverApiTest, ADriverBeingDestroyedNamesNothingAndItsDestroyWaitsForTheCommandInside) {
+    const int32_t driver = NewDriver();
+    const int32_t line = NewLine(driver);
+    FakeDriver *fake = Driver(driver);
+    int32_t result = 0;
+    std::thread client([&] { result = DriverCommand(driver, FakeDriver::kHoldCmd, 0, 0); });
+    fake->AwaitCommandHeld();
+    std::atomic<bool> destroyed{false};
+    std::thread destroyer([&] {
+        EXPECT_EQ(DriverCommand(driver, CD_Destroy, 0, 0), 1);
+        destroyed = true;
+    });
+    ASSERT_TRUE(Eventually([] { return DriverCount() == 0; }));  // the destroy has begun
+    EXPECT_EQ(LineCount(), 0);
+    EXPECT_EQ(DriverCommand(driver, CD_Ping, 0, 0), 0);
+    EXPECT_EQ(DriverCommand(driver, CD_Destroy, 0, 0), 0);
+    EXPECT_EQ(LineCommand(line, CD_Ping, 0, 0), kNoObject);
+    EXPECT_EQ(CreateLine(driver, -1, FakeLine::kType, ""), kNoObject);
+    EXPECT_FALSE(Within(200, [&] { return destroyed.load(); }));
+    EXPECT_EQ(FakeLine::alive.load(), 1);
+    fake->ReleaseCommand();
+    client.join();
+    destroyer.join();
+    EXPECT_EQ(result, 7);
+    EXPECT_EQ(FakeLine::alive.load(), 0);
+    EXPECT_FALSE(FakeDriver::deletedInsideCommand.load());
+}
+
+// Destroying a line holds its driver: a destroy of the driver meanwhile waits for it.
+TEST_F(DriverApiTest, ALineDestroyAndItsDriversDestroyDoNotOverlap) {
+    const int32_t driver = NewDriver();
+    const int32_t line = NewLine(driver);
+    auto *fake = Line(line);
+    std::thread client([&] { EXPECT_EQ(LineCommand(line, FakeLine::kHoldCmd, 0, 0), 7); });
+    fake->AwaitHeld();
+    std::thread lineDestroyer([&] { EXPECT_EQ(LineCommand(line, CD_Destroy, 0, 0), 1); });
+    ASSERT_TRUE(Eventually([] { return LineCount() == 0; }));
+    std::atomic<bool> destroyed{false};
+    std::thread driverDestroyer([&] {
+        EXPECT_EQ(DriverCommand(driver, CD_Destroy, 0, 0), 1);
+        destroyed = true;
+    });
+    ASSERT_TRUE(Eventually([] { return DriverCount() == 0; }));
+    EXPECT_FALSE(Within(200, [&] { return destroyed.load(); }));
+    fake->Release();
+    client.join();
+    lineDestroyer.join();
+    driverDestroyer.join();
+    EXPECT_EQ(FakeLine::alive.load(), 0);
 }
 
 }  // namespace

@@ -13,15 +13,21 @@ namespace lintra::nx::test {
 
 class DriverFixture : public ::testing::Test {
 protected:
+    // Handles as in a fresh library: the first driver and the first line are 1.
     DriverFixture() {
         FakeDriver::Register();
         FakeLine::Register();
+        ForgetHandles();
+        FakeDriver::deletedInsideCommand = false;
+        FakeDriver::deletedInsidePass = false;
     }
     ~DriverFixture() override {
         DestroyAllDrivers();
         EXPECT_EQ(DriverCount(), 0);
         EXPECT_EQ(LineCount(), 0);
         EXPECT_EQ(FakeLine::alive.load(), 0);
+        EXPECT_FALSE(FakeDriver::deletedInsideCommand.load());
+        EXPECT_FALSE(FakeDriver::deletedInsidePass.load());
     }
 
     static int32_t DriverCount() {

@@ -88,23 +88,32 @@ TEST_F(DriverThreadTest, DestroyEndsAThreadInEveryState) {
 }
 
 // Destroying while the thread is inside a pass waits for the pass; the pass still reaches its
-// lines, which are destroyed only after it.
+// lines, which are destroyed only after it. The destroy is seen to begin (the thread is told to
+// end) and then to go no further while the pass is held.
 TEST_F(DriverThreadTest, DestroyDuringAPassWaitsForThePass) {
     const int32_t handle = NewDriver();
     const int32_t line = NewLine(handle);
     FakeDriver *driver = Driver(handle);
     ASSERT_TRUE(StartHeld(handle));
+    const int serves = FakeLine::serves.load();
 
     std::atomic<bool> destroyed{false};
     std::thread destroyer([&] {
         DriverCommand(handle, CD_Destroy, 0, 0);
         destroyed = true;
     });
-    EXPECT_FALSE(destroyed.load());
+    ASSERT_TRUE(Eventually([&] { return driver->Terminated(); }));  // the destroy has begun
+    // Any sign that it went on: it returned, the line went, or the driver went under its pass.
+    EXPECT_FALSE(Within(200, [&] {
+        return destroyed.load() || FakeLine::alive.load() == 0 || FakeDriver::deletedInsidePass.load();
+    }));
     EXPECT_EQ(FakeLine::alive.load(), 1);
+    EXPECT_EQ(FakeLine::serves.load(), serves);
     driver->Release();
     destroyer.join();
     EXPECT_TRUE(destroyed.load());
+    EXPECT_EQ(FakeLine::serves.load(), serves + 1) << "the held pass served its line before the line went";
+    EXPECT_EQ(FakeLine::alive.load(), 0);
     EXPECT_EQ(LineCommand(line, CD_Ping, 0, 0), kNoObject);
 }
 
@@ -113,11 +122,21 @@ TEST_F(DriverThreadTest, LineDestroyDuringAPassWaitsForThePass) {
     const int32_t line = NewLine(handle);
     FakeDriver *driver = Driver(handle);
     ASSERT_TRUE(StartHeld(handle));
+    const int serves = FakeLine::serves.load();
 
-    std::thread destroyer([&] { LineCommand(line, CD_Destroy, 0, 0); });
-    EXPECT_EQ(FakeLine::alive.load(), 1);
+    std::atomic<bool> destroyed{false};
+    std::thread destroyer([&] {
+        LineCommand(line, CD_Destroy, 0, 0);
+        destroyed = true;
+    });
+    ASSERT_TRUE(Eventually([] { return LineCount() == 0; }));  // the destroy has begun
+    // Any sign that it went on: it returned, the line went, or the driver went under its pass.
+    EXPECT_FALSE(Within(200, [&] {
+        return destroyed.load() || FakeLine::alive.load() == 0 || FakeDriver::deletedInsidePass.load();
+    }));
     driver->Release();  // the pass serves the line, then the line goes
     destroyer.join();
+    EXPECT_GE(FakeLine::serves.load(), serves + 1) << "the held pass served the line before it went";
     EXPECT_EQ(FakeLine::alive.load(), 0);
     EXPECT_EQ(driver->Line(0), nullptr);
 }

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "lintra/nx/CommCodes.h"
 #include "lintra/nx/CommDriver.h"
 #include "lintra/nx/CommLine.h"
 #include "lintra/nx/DriverTypes.h"
@@ -30,11 +31,60 @@ bool Eventually(Condition condition) {
     return true;
 }
 
+// True when the condition comes about within ms. For a property that must not come about while
+// another thread is held: a broken code brings it about at once, a working one waits out ms.
+template <typename Condition>
+bool Within(int ms, Condition condition) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > giveUp) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 class FakeDriver final : public TCommDriver {
 public:
     static constexpr int32_t kType = 90;
+    // kHoldCmd stays in progress until ReleaseCommand: a client's command that a destroy must
+    // wait for.
+    static constexpr int32_t kHoldCmd = 99;
 
     FakeDriver() : TCommDriver(clock_) {}
+    // A driver deleted while a client's command (other than its own destroy) or a pass of its
+    // thread is still inside it.
+    ~FakeDriver() override {
+        if (commands_.load() > 0) deletedInsideCommand = true;
+        std::lock_guard lock(mutex_);
+        if (inside_) deletedInsidePass = true;
+    }
+    inline static std::atomic<bool> deletedInsideCommand{false};
+    inline static std::atomic<bool> deletedInsidePass{false};
+
+    int32_t DoCmd(int32_t cmd, intptr_t p1, intptr_t p2) override {
+        if (cmd == CD_Destroy) return TCommDriver::DoCmd(cmd, p1, p2);
+        ++commands_;
+        int32_t result = 7;
+        if (cmd == kHoldCmd) {
+            std::unique_lock lock(mutex_);
+            commandHeld_ = true;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return commandReleased_; });
+        } else {
+            result = TCommDriver::DoCmd(cmd, p1, p2);
+        }
+        --commands_;
+        return result;
+    }
+    void AwaitCommandHeld() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return commandHeld_; });
+    }
+    void ReleaseCommand() {
+        std::lock_guard lock(mutex_);
+        commandReleased_ = true;
+        changed_.notify_all();
+    }
 
     bool Init(const TParamList *params) override {
         TCommDriver::Init(params);
@@ -120,6 +170,9 @@ private:
     bool hold_ = false;
     bool throw_ = false;
     int sent_ = 0;
+    bool commandHeld_ = false;
+    bool commandReleased_ = false;
+    std::atomic<int> commands_{0};
 };
 
 class FakeLine final : public TCommLine {
@@ -156,10 +209,22 @@ public:
         released_ = true;
         changed_.notify_all();
     }
-    int32_t Serve() override { return Note("Serve", 5); }
+    int32_t Serve() override {
+        ++serves;
+        return Note("Serve", 5);
+    }
     void Ev_Connect() override { Note("Connect", 0); }
-    void Ev_Disconnect() override { Note("Disconnect", 0); }
-    int32_t Ev_ReadPkt(TCommBuff &buffer) override { return Note("ReadPkt", buffer.length); }
+    void Ev_Disconnect() override {
+        ++disconnects;
+        Note("Disconnect", 0);
+    }
+    int32_t Ev_ReadPkt(TCommBuff &buffer) override {
+        {
+            std::lock_guard lock(mutex_);
+            packets_.emplace_back(reinterpret_cast<const char *>(buffer.data), static_cast<size_t>(buffer.length));
+        }
+        return Note("ReadPkt", buffer.length);
+    }
     int32_t SendBuf(const uint8_t *, int32_t length) override { return Note("SendBuf", length); }
     void Shutdown() override { Note("Shutdown", 0); }
     void SetEnabled(bool enabled) { enabled_ = enabled; }
@@ -169,10 +234,18 @@ public:
         std::lock_guard lock(mutex_);
         return calls_;
     }
+    // The packets Ev_ReadPkt was given, as they were handed over.
+    std::vector<std::string> Packets() {
+        std::lock_guard lock(mutex_);
+        return packets_;
+    }
 
     static std::unique_ptr<TCommLine> Make(TCommDriver &driver) { return std::make_unique<FakeLine>(driver); }
     static void Register() { RegisterLineType(kType, &FakeLine::Make); }
     inline static std::atomic<int> alive{0};
+    // Serve and Ev_Disconnect calls of every fake line, counted past the lines' lives.
+    inline static std::atomic<int> serves{0};
+    inline static std::atomic<int> disconnects{0};
 
 private:
     int32_t Note(const char *call, int32_t answer) {
@@ -186,6 +259,7 @@ private:
     bool held_ = false;
     bool released_ = false;
     std::vector<std::string> calls_;
+    std::vector<std::string> packets_;
 };
 
 }  // namespace lintra::nx::test

@@ -69,6 +69,31 @@ TEST(NXCommBuffTest, ParseReadsTheHeaderFields) {
     EXPECT_EQ(buffer.error, TNXCommBuff::erNone);
 }
 
+// Part 3.2: the data length field governs; the packet is taken as data length + 11 characters
+// and whatever follows is not part of it. Fewer characters than announced are still refused.
+TEST(NXCommBuffTest, ParseTakesThePacketAsLongAsItsDataLengthSays) {
+    const struct Case {
+        const char *received;
+        const char *packet;
+    } cases[] = {
+        {"T1LFA109D00V12", "T1LFA109D00"},
+        {"T1LFA109D03V12xyz", "T1LFA109D03V12"},
+        {"T2L0A201D02AB\x01", "T2L0A201D02AB"},
+    };
+    for (const Case &c : cases) {
+        TNXCommBuff buffer;
+        Receive(buffer, c.received);
+        ASSERT_TRUE(buffer.ParseHeader()) << c.received;
+        EXPECT_EQ(std::string(reinterpret_cast<const char *>(buffer.data), static_cast<size_t>(buffer.length)),
+                  c.packet);
+        EXPECT_EQ(buffer.data[buffer.length], 0) << "nothing of the tail is left behind the packet";
+    }
+    TNXCommBuff full;
+    Receive(full, "T1LFA109DFF" + std::string(255, 'v'));
+    ASSERT_TRUE(full.ParseHeader());
+    EXPECT_EQ(full.length, TNXCommBuff::kMaxPacket);
+}
+
 TEST(NXCommBuffTest, ParseRefusesMalformedPackets) {
     struct Case {
         const char *packet;
@@ -84,7 +109,6 @@ TEST(NXCommBuffTest, ParseRefusesMalformedPackets) {
         {"T1LFA1G9D00", TNXCommBuff::erCode},
         {"T1LFA109D0z", TNXCommBuff::erDataLength},
         {"T1LFA109D03V1", TNXCommBuff::erLength},    // truncated
-        {"T1LFA109D00V12", TNXCommBuff::erLength},   // characters beyond the data length
         {"T1LFA109DFF", TNXCommBuff::erLength},      // announces 255, holds none
     };
     for (const Case &c : cases) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "lintra/nx/CommCodes.h"
+#include "lintra/nx/DriverApi.h"
+#include "lintra/nx/DriverTypes.h"
 #include "lintra/nx/NXMsgCodec.h"
 #include "lintra/nx/tests/FakeDriver.h"
 #include "lintra/nx/tests/ScriptedLink.h"
@@ -92,6 +94,9 @@ TEST_F(NXDriverLoopTest, ReceivedPacketsGoToTheControllerOrTheirLine) {
         {"T1L6A203D00", false},     // no line at slot 6
         {"T1LFXZZZD00", false},     // does not parse
         {"T1LFA109D05V12", false},  // data shorter than its length
+        // The data length governs: what follows the data is not part of the packet.
+        {"T0LFA109D03V12 trailing", true},
+        {"T2L5A203D0201xyz", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.packet);
@@ -101,7 +106,32 @@ TEST_F(NXDriverLoopTest, ReceivedPacketsGoToTheControllerOrTheirLine) {
         driver_.Pass();
         EXPECT_EQ(driver_.Connected(), c.staysUp);
     }
-    EXPECT_EQ(Count(line.Calls(), "ReadPkt"), 1);
+    EXPECT_EQ(line.Packets(), (std::vector<std::string>{"T2L5A203D0201", "T2L5A203D0201"}));
+}
+
+// Part 3.3: a full receive buffer counts as a complete packet; an over-long line so becomes a
+// packet that does not parse, and Part 3.2 drops the link for it. The next pass connects anew.
+TEST_F(NXDriverLoopTest, ALineThatFillsTheReceiveBufferIsAPacketThatDropsTheLink) {
+    FakeLine line(driver_);
+    line.SetLineNumber(driver_.AddLine(&line, 5));
+    driver_.Pass();
+    ASSERT_TRUE(driver_.Connected());
+    driver_.link().Push(std::string(300, 'x') + "\r");
+    driver_.Pass();
+    EXPECT_FALSE(driver_.Connected());
+    EXPECT_EQ(driver_.link().closes, 1);
+    EXPECT_EQ(Count(line.Calls(), "Disconnect"), 1);
+    driver_.Pass();
+    EXPECT_TRUE(driver_.Connected());
+
+    // The first 266 characters make a whole packet for the line; the rest of the line does not.
+    const std::string longest = "T2L5A203DFF" + std::string(255, '0');
+    driver_.link().Push(longest + "0\r");
+    driver_.Pass();
+    EXPECT_TRUE(driver_.Connected());
+    driver_.Pass();
+    EXPECT_FALSE(driver_.Connected());
+    EXPECT_EQ(line.Packets(), std::vector<std::string>{longest});
 }
 
 TEST_F(NXDriverLoopTest, LinesHearOfANeverReachedControllerOnceAfterTheFirstWait) {
@@ -194,6 +224,45 @@ TEST(NXDriverEndTest, FinalResetGoesOutWhenTheThreadEndsConnected) {
         ASSERT_TRUE(Eventually([&] { return driver->Connected(); }));
         TCommDriver::Destroy(driver);
         EXPECT_EQ(controller.heard.back() == "T0LFS109D00", finalReset);
+    }
+}
+
+// The controller behind the scripted driver type the Driver API creates below.
+ControllerModel &EndController() {
+    static ControllerModel controller;
+    return controller;
+}
+
+// Part 3.2's end sequence belongs to the thread's body, and it runs for a driver destroyed
+// before CD_Start too: the README's example connects with CD_Connect on its own thread and may
+// never start the driver. Connected, it resets the controller when FinalReset asks for it,
+// disconnects, tells its lines of the loss and finishes.
+TEST(NXDriverEndTest, ADriverConnectedButNeverStartedStillRunsTheEndOfItsBody) {
+    constexpr int32_t kScriptedType = 93;
+    testsupport::IsolatedHost host;
+    FakeLine::Register();
+    RegisterDriverType(kScriptedType, [] { return std::unique_ptr<TCommDriver>(new ScriptedDriver(EndController())); });
+    for (const bool finalReset : {false, true}) {
+        SCOPED_TRACE(finalReset ? "FinalReset=1" : "no FinalReset");
+        EndController() = ControllerModel{};
+        const int32_t driver = CreateDriver(kScriptedType, finalReset ? "LogLevel=6\r\nFinalReset=1" : "LogLevel=6");
+        ASSERT_GT(driver, 0);
+        ASSERT_GT(CreateLine(driver, 0, FakeLine::kType, ""), 0);
+        ASSERT_EQ(DriverCommand(driver, CD_Connect, 0, 0), 1);
+        const int disconnects = FakeLine::disconnects.load();
+
+        ASSERT_EQ(DriverCommand(driver, CD_Destroy, 0, 0), 1);
+        EXPECT_EQ(EndController().heard.back() == "T0LFS109D00", finalReset) << EndController().heard.back();
+        EXPECT_EQ(FakeLine::disconnects.load(), disconnects + 1) << "the line hears of the loss";
+        const std::string log = host.dir().read("CommDrv" + std::to_string(driver) + ".log");
+        const size_t destroy = log.find("TNXDriver.Destroy");
+        ASSERT_NE(destroy, std::string::npos);
+        const size_t disconnect = log.find("TNXDriver.Disconnect", destroy);
+        EXPECT_NE(disconnect, std::string::npos);
+        const size_t end = log.find("TNXDriver.DrvExecute:: END", destroy);
+        EXPECT_NE(end, std::string::npos);
+        EXPECT_NE(log.find("TNXDriver.Destroy:: Finished", destroy), std::string::npos);
+        EXPECT_EQ(log.find("TNXDriver.Destroy:: Not finished"), std::string::npos);
     }
 }
 

@@ -138,8 +138,8 @@ TEST_F(NXDriverProcessTest, DriversGoCleanlyFromInsideTheStartUpExchange) {
     EXPECT_EQ(api.doCmd(2, kPing, 0, 0), 1);
     EXPECT_EQ(api.destroyAll(), 0);
     EXPECT_EQ(api.doCmd(2, kPing, 0, 0), 0);
-    ASSERT_EQ(api.create(1, params.c_str()), 1);
-    ASSERT_EQ(api.doCmd(1, kStart, 0, 0), 1);  // left to the unload
+    ASSERT_EQ(api.create(1, params.c_str()), 4);  // 1..3 are not given out again yet
+    ASSERT_EQ(api.doCmd(4, kStart, 0, 0), 1);     // left to the unload
 }
 
 TEST_F(NXDriverProcessTest, ReadmeExampleBringsTheLinkUp) {

@@ -45,13 +45,17 @@ TEST_F(NXLinkReaderTest, SeveralLinesOfOneReadComeOutOneByOneWithoutWaiting) {
     EXPECT_EQ(reader.Pending(), 3);
 }
 
-TEST_F(NXLinkReaderTest, EndlessLineIsDroppedAndTheNextLineReadNormally) {
-    link.Push(std::string(5000, 'x'));
+// A full receive buffer is a packet (Part 3.3): the driver then finds it does not parse and
+// drops the link (NXDriverLoopTest).
+TEST_F(NXLinkReaderTest, EndlessLineComesOutInPacketsOfAFullBuffer) {
+    link.Push(std::string(600, 'x'));
+    EXPECT_EQ(Read(), std::string(TNXCommBuff::kMaxPacket, 'x'));
+    EXPECT_EQ(Read(), std::string(TNXCommBuff::kMaxPacket, 'x'));
     EXPECT_EQ(Read(), "none");
-    EXPECT_LE(reader.Pending(), TNXCommBuff::kMaxPacket);
+    EXPECT_EQ(reader.Pending(), 600 - 2 * TNXCommBuff::kMaxPacket);
     link.Push("\rT1LFA109D00\r");
+    EXPECT_EQ(Read(), std::string(600 - 2 * TNXCommBuff::kMaxPacket, 'x'));
     EXPECT_EQ(Read(), "T1LFA109D00");
-    EXPECT_EQ(reader.Overflows(), 1);
 }
 
 TEST_F(NXLinkReaderTest, ErrorForgetsTheUnfinishedLine) {

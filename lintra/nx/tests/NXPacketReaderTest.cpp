@@ -12,7 +12,6 @@ using namespace std::string_literals;
 
 struct Fed {
     std::vector<std::string> packets;
-    int32_t overflows = 0;
     int32_t pending = 0;
 };
 
@@ -28,7 +27,6 @@ Fed Feed(const std::vector<std::string> &pieces, bool zeroEndsLine = false) {
             EXPECT_EQ(packet.data[packet.length], 0) << "a line is zero-terminated";
         }
     }
-    fed.overflows = reader.Overflows();
     fed.pending = reader.Pending();
     return fed;
 }
@@ -50,13 +48,13 @@ TEST(NXPacketReaderTest, CutsReadsIntoLines) {
         {"truncated packet waits for its end", {"T1LFA109D03V1"}, {}, 13},
         {"the end completes what an earlier read left", {"T1LFA109D03V1", "2\rT2"}, {"T1LFA109D03V12"}, 2},
         {"the longest packet", {kLongest + "\r"}, {kLongest}, 0},
+        {"a full buffer is a packet without waiting for the end", {kLongest}, {kLongest}, 0},
         {"a zero byte is a character over TCP", {"T1LFA109D01\0\r"s}, {"T1LFA109D01\0"s}, 0},
     };
     for (const Case &c : cases) {
         const Fed fed = Feed(c.pieces);
         EXPECT_EQ(fed.packets, c.packets) << c.name;
         EXPECT_EQ(fed.pending, c.pending) << c.name;
-        EXPECT_EQ(fed.overflows, 0) << c.name;
     }
 }
 
@@ -65,32 +63,30 @@ TEST(NXPacketReaderTest, AZeroByteEndsALineOnASerialLink) {
               (std::vector<std::string>{"T1LFG108D00", "T1LFA10CD00"}));
 }
 
-// A line longer than any packet is dropped up to its end; the reader holds no more than the
-// longest packet meanwhile and the next line comes through whole.
-TEST(NXPacketReaderTest, ALineThatNeverEndsIsBoundedThenRecovers) {
+// Part 3.3: the receive buffer holds at most 266 characters of a line; when it is full, the
+// characters read so far count as a complete packet and the rest of the line starts the next
+// one. The reader never holds more than that, however long the line.
+TEST(NXPacketReaderTest, AFullBufferCountsAsACompletePacket) {
     const std::string flood(100000, 'x');
+    const Fed fed = Feed({flood, "xx\rT1LFA10CD00\r"});
+    const size_t full = flood.size() / TNXCommBuff::kMaxPacket;
+    const size_t rest = flood.size() % TNXCommBuff::kMaxPacket;
+    ASSERT_EQ(fed.packets.size(), full + 2);
+    for (size_t i = 0; i < full; ++i) EXPECT_EQ(fed.packets[i], std::string(TNXCommBuff::kMaxPacket, 'x')) << i;
+    EXPECT_EQ(fed.packets[full], std::string(rest + 2, 'x'));
+    EXPECT_EQ(fed.packets[full + 1], "T1LFA10CD00");
+
     TNXPacketReader reader;
     TNXCommBuff packet;
-    for (int read = 0; read < 10; ++read) {
-        std::span<const uint8_t> input(reinterpret_cast<const uint8_t *>(flood.data()), flood.size());
-        EXPECT_FALSE(reader.Take(input, packet));
-        EXPECT_TRUE(input.empty());
-        EXPECT_LE(reader.Pending(), TNXCommBuff::kMaxPacket);
-    }
-    EXPECT_EQ(reader.Overflows(), 1);
-
-    const std::string rest = "xx\rT1LFA10CD00\r";
-    std::span<const uint8_t> input(reinterpret_cast<const uint8_t *>(rest.data()), rest.size());
-    ASSERT_TRUE(reader.Take(input, packet));
-    EXPECT_EQ(std::string(reinterpret_cast<const char *>(packet.data), static_cast<size_t>(packet.length)),
-              "T1LFA10CD00");
-    EXPECT_EQ(reader.Overflows(), 1);
+    std::span<const uint8_t> input(reinterpret_cast<const uint8_t *>(flood.data()), flood.size());
+    while (reader.Take(input, packet)) EXPECT_LE(reader.Pending(), TNXCommBuff::kMaxPacket);
+    EXPECT_TRUE(input.empty());
+    EXPECT_EQ(reader.Pending(), static_cast<int32_t>(rest));
 }
 
-TEST(NXPacketReaderTest, OneCharacterBeyondTheLongestPacketDropsTheLine) {
+TEST(NXPacketReaderTest, OneCharacterBeyondTheLongestPacketStartsTheNextPacket) {
     const Fed fed = Feed({kLongest, "v\rT1LFA10CD00\r"});
-    EXPECT_EQ(fed.packets, std::vector<std::string>{"T1LFA10CD00"});
-    EXPECT_EQ(fed.overflows, 1);
+    EXPECT_EQ(fed.packets, (std::vector<std::string>{kLongest, "v", "T1LFA10CD00"}));
 }
 
 TEST(NXPacketReaderTest, ResetForgetsAnUnfinishedLine) {
