@@ -61,7 +61,7 @@ bool TNXCommBuff::ParseHeader() {
     std::memcpy(code, packet + 4, sizeof code);
     codeNumber = number;
     dataLength = dataLengthValue;
-    // The data length field governs (Part 3.2): characters beyond it are not part of the packet,
+    // The data length field governs: characters beyond it are not part of the packet,
     // and a packet that holds fewer than it announces is refused.
     const int32_t packetLength = dataLength + kHeaderSize;
     if (length < packetLength) return Fail(erLength);

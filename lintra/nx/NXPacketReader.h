@@ -6,7 +6,7 @@
 // Bound: the receive buffer holds at most 266 characters of a line, 11 header + 255 data (Part
 // 3.3). When it is full, the characters read so far count as a complete packet, and what follows
 // starts the next line. A flood of bytes without a terminator therefore costs no memory beyond
-// that one line; such a packet fails to parse and the driver drops the link (Part 3.2).
+// that one line; such a packet fails to parse and the driver drops the link.
 #include <array>
 #include <cstdint>
 #include <span>

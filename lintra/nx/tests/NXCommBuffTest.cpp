@@ -69,7 +69,7 @@ TEST(NXCommBuffTest, ParseReadsTheHeaderFields) {
     EXPECT_EQ(buffer.error, TNXCommBuff::erNone);
 }
 
-// Part 3.2: the data length field governs; the packet is taken as data length + 11 characters
+// The data length field governs: the packet is taken as data length + 11 characters
 // and whatever follows is not part of it. Fewer characters than announced are still refused.
 TEST(NXCommBuffTest, ParseTakesThePacketAsLongAsItsDataLengthSays) {
     const struct Case {

@@ -109,8 +109,8 @@ TEST_F(NXDriverLoopTest, ReceivedPacketsGoToTheControllerOrTheirLine) {
     EXPECT_EQ(line.Packets(), (std::vector<std::string>{"T2L5A203D0201", "T2L5A203D0201"}));
 }
 
-// Part 3.3: a full receive buffer counts as a complete packet; an over-long line so becomes a
-// packet that does not parse, and Part 3.2 drops the link for it. The next pass connects anew.
+// A full receive buffer counts as a complete packet; an over-long line so becomes a packet
+// that does not parse, and the driver drops the link for it. The next pass connects anew.
 TEST_F(NXDriverLoopTest, ALineThatFillsTheReceiveBufferIsAPacketThatDropsTheLink) {
     FakeLine line(driver_);
     line.SetLineNumber(driver_.AddLine(&line, 5));
@@ -233,7 +233,7 @@ ControllerModel &EndController() {
     return controller;
 }
 
-// Part 3.2's end sequence belongs to the thread's body, and it runs for a driver destroyed
+// The driver's end sequence belongs to the thread's body, and it runs for a driver destroyed
 // before CD_Start too: the README's example connects with CD_Connect on its own thread and may
 // never start the driver. Connected, it resets the controller when FinalReset asks for it,
 // disconnects, tells its lines of the loss and finishes.

@@ -45,7 +45,7 @@ TEST_F(NXLinkReaderTest, SeveralLinesOfOneReadComeOutOneByOneWithoutWaiting) {
     EXPECT_EQ(reader.Pending(), 3);
 }
 
-// A full receive buffer is a packet (Part 3.3): the driver then finds it does not parse and
+// A full receive buffer is a packet: the driver then finds it does not parse and
 // drops the link (NXDriverLoopTest).
 TEST_F(NXLinkReaderTest, EndlessLineComesOutInPacketsOfAFullBuffer) {
     link.Push(std::string(600, 'x'));

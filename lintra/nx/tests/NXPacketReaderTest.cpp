@@ -63,7 +63,7 @@ TEST(NXPacketReaderTest, AZeroByteEndsALineOnASerialLink) {
               (std::vector<std::string>{"T1LFG108D00", "T1LFA10CD00"}));
 }
 
-// Part 3.3: the receive buffer holds at most 266 characters of a line; when it is full, the
+// The receive buffer holds at most 266 characters of a line; when it is full, the
 // characters read so far count as a complete packet and the rest of the line starts the next
 // one. The reader never holds more than that, however long the line.
 TEST(NXPacketReaderTest, AFullBufferCountsAsACompletePacket) {
