@@ -17,8 +17,9 @@ void catchStopSignals() {
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (int stop : {SIGINT, SIGTERM, SIGHUP}) sigaction(stop, &action, nullptr);
+    // A caller that stopped reading standard error must not end a write half done.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 bool stopSignalled() { return stopRequested != 0; }

@@ -1,13 +1,13 @@
 #pragma once
-// SIGINT and SIGTERM during a batch run act as the operator's abort: the operation flag is
-// cleared at the engine's next look at its user interface, so the line is closed before the
-// next command.
+// SIGINT, SIGTERM and SIGHUP (the terminal gone) during a batch run act as the operator's abort:
+// the operation flag is cleared at the engine's next look at its user interface, so the line is
+// closed before the next command. SIGPIPE is ignored: a closed standard error ends no run.
 #include "zaltor/shell/connect/EngineUi.h"
 #include "zaltor/shell/connect/OperationState.h"
 
 namespace zaltor::shell {
 
-// Installs the handlers; a signal only sets a flag.
+// Installs the handlers; a stop signal only sets a flag.
 void catchStopSignals();
 bool stopSignalled();
 

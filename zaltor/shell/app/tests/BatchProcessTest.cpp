@@ -1,11 +1,13 @@
 // The zaltor program in batch mode against m50-sim on a pseudo-terminal, with the demo site in
 // an SQLite database reached by alias: the write, the read-back check, a file round trip,
-// every exit status a caller can meet, and SIGTERM in the middle of a write.
+// every exit status a caller can meet, stop signals in the middle of a write and a caller that
+// stopped reading.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -153,22 +155,43 @@ TEST_F(BatchProcessTest, WithADisplayNoRefusalWaitsForAPerson) {
     ::unsetenv("DISPLAY");
 }
 
-TEST_F(BatchProcessTest, SigtermInTheMiddleOfAWriteClosesTheLineAndFails) {
+TEST_F(BatchProcessTest, StopSignalsInTheMiddleOfAWriteCloseTheLineAndFail) {
     ASSERT_EQ(sim_.ready().rfind("ready pty ", 0), 0u) << sim_.ready();
+    for (int stop : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(::strsignal(stop));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::freopen("err.txt", "w", stderr);
+            ::execl(ZALTOR, ZALTOR, "DEMO", "1", static_cast<char *>(nullptr));
+            ::_exit(127);
+        }
+        // Once the zone settings are being written the connection is up and the write under way.
+        for (int i = 0; i < 3000 && FileText("err.txt").find("зон") == std::string::npos; ++i) ::usleep(10000);
+        ::kill(child, stop);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_NE(FileText("err.txt").find("Операция прервана"), std::string::npos);
+    }
+}
+
+// A caller that stopped reading: writing to the closed standard error does not end the run.
+TEST_F(BatchProcessTest, AClosedStandardErrorEndsNoRun) {
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    ::close(pipeFds[0]);
     const pid_t child = ::fork();
     if (child == 0) {
-        ::freopen("err.txt", "w", stderr);
-        ::execl(ZALTOR, ZALTOR, "DEMO", "1", static_cast<char *>(nullptr));
+        ::dup2(pipeFds[1], STDERR_FILENO);
+        ::execl(ZALTOR, ZALTOR, "DEMO", "999", static_cast<char *>(nullptr));
         ::_exit(127);
     }
-    // Once the zone settings are being written the connection is up and the write under way.
-    for (int i = 0; i < 3000 && FileText("err.txt").find("зон") == std::string::npos; ++i) ::usleep(10000);
-    ::kill(child, SIGTERM);
+    ::close(pipeFds[1]);
     int status = 0;
     ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_NE(FileText("err.txt").find("Операция прервана"), std::string::npos);
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 4);  // not an M50 panel, said to nobody
 }
 
 }  // namespace
