@@ -5,12 +5,11 @@
 #include <QVariant>
 
 #include "zaltor/config/ConfigFile.h"
-#include "zaltor/config/ImageDiff.h"
-#include "zaltor/config/sequences/ReadSequence.h"
 #include "zaltor/config/sequences/SavePanelToFile.h"
 #include "zaltor/config/sequences/WriteFromDatabase.h"
 #include "zaltor/config/sequences/WriteOperations.h"
 #include "zaltor/shell/app/BatchTexts.h"
+#include "zaltor/shell/app/PanelAudit.h"
 #include "zaltor/shell/connect/CloseConnection.h"
 #include "zaltor/shell/connect/ConnectByTable.h"
 #include "zaltor/shell/db/SiteDatabase.h"
@@ -83,18 +82,7 @@ private:
     ExitStatus Verify(const ConfigImage &written) {
         env_.state.operation = true;
         if (const ExitStatus connected = Connect(); connected != ExitStatus::Done) return connected;
-        RecordBuffer buffer;
-        const int read = readPanel(ctx_, connection_, buffer);
-        closeConnection(ctx_, connection_);
-        if (read < 0) return ExitStatus::Failed;
-        ConfigImage panel;
-        panel.loadRecords(buffer);
-        const std::vector<std::string> differences = describeDifferences(written, panel);
-        for (const std::string &line : differences) env_.ui.showMessage(line, "verify", MessageIcon::Information);
-        env_.ui.showMessage(differences.empty() ? "the panel holds what was written"
-                                                : std::to_string(differences.size()) + " differences",
-                            "verify", MessageIcon::Information);
-        return differences.empty() ? ExitStatus::Done : ExitStatus::Failed;
+        return auditPanel(ctx_, connection_, written, AuditKind::Verify);
     }
 
     const CommandLine &command_;

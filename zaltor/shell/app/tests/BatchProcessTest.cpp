@@ -38,7 +38,7 @@ TEST_F(BatchProcessTest, WritesTheDemoPanelAndReadsBackWhatItWrote) {
     ASSERT_EQ(sim_.ready().rfind("ready pty ", 0), 0u) << sim_.ready();
     const Outcome run = Zaltor("--verify DEMO 1");
     EXPECT_EQ(run.status, 0) << run.tail();
-    EXPECT_NE(run.err.find("verify: the panel holds what was written"), std::string::npos);
+    EXPECT_NE(run.err.find("итог: панель содержит то, что записано"), std::string::npos);
 
     const Outcome saved = Zaltor("--save panel.xml DEMO 1");
     EXPECT_EQ(saved.status, 0);
