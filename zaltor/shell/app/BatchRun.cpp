@@ -52,6 +52,13 @@ public:
         return Verify(image);
     }
 
+    // The read-only audit: nothing but the read sequence goes to the panel.
+    ExitStatus Diff() {
+        ConfigImage image;
+        if (const auto end = buildPanelImage(ctx_, connection_, db_, command_.panel, image)) return Outcome(*end);
+        return auditPanel(ctx_, connection_, image, AuditKind::Diff);
+    }
+
     ExitStatus Save() {
         RecordBuffer buffer;
         const SequenceResult result = savePanelToFile(ctx_, connection_, buffer, *command_.saveFile);
@@ -122,7 +129,10 @@ ExitStatus runBatch(const CommandLine &command, BatchEnvironment &env) {
         status = batch.Connect();
         if (status != ExitStatus::Done) return status;
         env.ui.showIndicator();
-        status = command.saveFile ? batch.Save() : command.loadFile ? batch.Load() : batch.Write();
+        status = command.saveFile ? batch.Save()
+                 : command.loadFile ? batch.Load()
+                 : command.diff     ? batch.Diff()
+                                    : batch.Write();
         env.ui.hideIndicator();
     }
     return status;

@@ -34,6 +34,9 @@ std::string usageText() {
 Batch options (with ALIAS and N only):
   --verify        after writing, read the configuration back from the panel and list every
                   difference from what was written (status 1 when there is any)
+  --diff          write nothing: build the configuration from the database, read the panel
+                  and list every differing field as a line beginning "diff: " (status 0 when
+                  none differs, 1 when any does)
   --save FILE     instead of writing, read the panel's configuration into the file FILE
   --load FILE     instead of building from the database, write the configuration file FILE
   --force         with --load: write a file that was read only in part (its records up to
@@ -47,7 +50,8 @@ An option's value may also be given as --save=FILE.
 
 Exit status:
   0  done
-  1  the write failed after connecting (a command, an error answer, an abort, a signal)
+  1  failed after connecting (a command, an error answer, an abort, a signal), or
+     --verify or --diff found a difference
   2  wrong command line, or N is not an integer
   3  the site database cannot be reached
   4  N is not an M50 panel of CTAB
@@ -77,7 +81,8 @@ CommandLine parseCommandLine(const std::vector<std::string> &args) {
     std::string problem;  // the first one found
     std::vector<std::string> positional;
     const std::pair<std::string_view, bool *> flags[] = {
-        {"--help", &help}, {"--version", &version}, {"--verify", &line.verify}, {"--force", &line.force}};
+        {"--help", &help}, {"--version", &version}, {"--verify", &line.verify}, {"--diff", &line.diff},
+        {"--force", &line.force}};
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string &arg = args[i];
         if (optionsEnded || !isOption(arg)) {
@@ -119,8 +124,10 @@ CommandLine parseCommandLine(const std::vector<std::string> &args) {
     if (version) return ending(StartMode::Version);
     if (!problem.empty()) return ending(StartMode::Refused, problem);
     if (positional.size() > 2) return ending(StartMode::Refused, std::string(i18n::text(kParameterFormatMessage)));
-    if (positional.size() < 2 && (line.verify || line.force || line.saveFile || line.loadFile))
-        return ending(StartMode::Refused, "--verify, --force, --save and --load need ALIAS and N");
+    if (positional.size() < 2 && (line.verify || line.diff || line.force || line.saveFile || line.loadFile))
+        return ending(StartMode::Refused, "--verify, --diff, --force, --save and --load need ALIAS and N");
+    if (line.diff && (line.verify || line.force || line.saveFile || line.loadFile))
+        return ending(StartMode::Refused, std::string(i18n::text(start_texts::START_DiffReadsOnly)));
     if (!positional.empty()) line.alias = positional[0];
     if (positional.size() == 2) {
         std::optional<int32_t> panel = parsePanelNumber(positional[1]);

@@ -55,6 +55,8 @@ TEST_F(BatchProcessTest, EveryRefusalHasItsExitStatus) {
     const Case cases[] = {
         {"--help", 0},   {"--version", 0}, {"DEMO", 2},       {"DEMO 1 2", 2}, {"DEMO x1", 2},
         {"NOSUCH 1", 3}, {"DEMO 101", 4},  {"DEMO 999", 4},   {"DEMO 2", 5},
+        // The audit ends as a write would, and never turns into one.
+        {"--diff --verify DEMO 1", 2}, {"--diff NOSUCH 1", 3}, {"--diff DEMO 101", 4}, {"--diff DEMO 2", 5},
     };
     std::ofstream("Zaltor.log").close();  // the diagnostic log is kept only when it exists
     for (const Case &c : cases) EXPECT_EQ(Zaltor(c.args).status, c.status) << c.args;

@@ -1,10 +1,11 @@
-// zaltor --verify against m50-sim holding the demo site's smallest panel (3: address 2 on
-// COM5): a zone write the panel acknowledges but drops is found by the read-back, zones are
-// compared by their number, and the same batch write reads the site from a database on a private
-// Firebird server.
+// zaltor --verify and --diff against m50-sim holding the demo site's smallest panel (3: address 2
+// on COM5): a zone write the panel acknowledges but drops is found by the read-back, zones are
+// compared by their number, the audit sends nothing that writes and names a changed row, and the
+// same batch write reads the site from a database on a private Firebird server.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -36,6 +37,20 @@ std::string LastLine(const std::string &log) {
     return last;
 }
 
+// The command codes of the frames the simulator received, from its wire log: "rx A6 02 51 ...".
+std::set<int> CommandsHeard(const std::string &wire) {
+    std::set<int> codes;
+    std::istringstream in(wire);
+    for (std::string line; std::getline(in, line);) {
+        const size_t rx = line.find(" rx ");
+        if (rx == std::string::npos) continue;
+        std::istringstream bytes(line.substr(rx + 4));
+        std::string length, address, code;
+        if (bytes >> length >> address >> code) codes.insert(std::stoi(code, nullptr, 16));
+    }
+    return codes;
+}
+
 class VerifyProcessTest : public ::testing::Test {
 protected:
     VerifyProcessTest() {
@@ -57,7 +72,8 @@ protected:
     testsupport::IsolatedHost host_;
     testsupport::ScopedEnv aliases_{"TESSEL_ALIASES", (host_.dir() / "aliases.ini").string()};
     const std::string control_ = (host_.dir() / "sim.sock").string();
-    sim::test::SimChild sim_{M50_SIM, {"--pty", "--panel", "2", "--control", control_}};
+    const std::string wire_ = (host_.dir() / "wire.log").string();
+    sim::test::SimChild sim_{M50_SIM, {"--pty", "--panel", "2", "--control", control_, "--log", wire_}};
 };
 
 TEST_F(VerifyProcessTest, AZoneWriteThePanelDroppedIsListedAndFailsTheRun) {
@@ -88,6 +104,30 @@ TEST_F(VerifyProcessTest, ZonesCompareByNumberAndAnUnreadableTableIsNamed) {
     EXPECT_EQ(LinesOf(run.err, "не проверено: "),
               std::vector<std::string>{"не проверено: таблица P03 (блоки M39 2): ни одна команда чтения её не возвращает"});
     EXPECT_EQ(LastLine(run.err), "итог: панель содержит то, что записано");
+}
+
+TEST_F(VerifyProcessTest, DiffReadsOnlyAndNamesTheZoneOfAChangedRow) {
+    ASSERT_EQ(sim_.ready().rfind("ready pty ", 0), 0u) << sim_.ready();
+    const std::string db = UseDemoSite();
+    ASSERT_EQ(Zaltor("DEMO 3").status, 0);
+
+    const size_t written = FileText(wire_).size();
+    const Outcome same = Zaltor("--diff DEMO 3");
+    EXPECT_EQ(same.status, 0) << same.tail();
+    EXPECT_EQ(LinesOf(same.err, "diff: "), std::vector<std::string>{}) << same.tail();
+    EXPECT_EQ(LastLine(same.err), "итог: панель содержит то, что дает база данных");
+    // Blocks, zone count, keys, section quarters, zones, zone delays: the read and nothing else
+    // but the library's own poll for the panel's events (0x56), which goes on under any work.
+    std::set<int> heard = CommandsHeard(FileText(wire_).substr(written));
+    heard.erase(0x56);
+    EXPECT_EQ(heard, (std::set<int>{91, 93, 12, 85, 81, 104}));
+
+    RunSql(db, "UPDATE SNSTAB SET GRD = 1 - GRD WHERE TCN = 301 AND INN = 3");
+    const Outcome changed = Zaltor("--diff DEMO 3");
+    EXPECT_EQ(changed.status, 1) << changed.tail();
+    EXPECT_EQ(LinesOf(changed.err, "diff: "),
+              std::vector<std::string>{"diff: зона 3: grd 01 в базе данных, 00 в панели"});
+    EXPECT_EQ(LastLine(changed.err), "итог: различий: 1");
 }
 
 #ifdef ZALTOR_FIREBIRD_TESTS
