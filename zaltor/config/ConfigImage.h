@@ -37,6 +37,8 @@ using KeyRow = std::array<uint8_t, 12>;
 
 class ConfigImage {
 public:
+    // Poll-order slots of a panel, each written and read by both sequences.
+    static constexpr int kPollSlots = 50;
     static constexpr int kZoneSlots = 200;
     static constexpr int kUsers = 256;
     static constexpr int kSections = 256;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "zaltor/config/ConfigFileTexts.h"
+#include "zaltor/config/ImageDiffTexts.h"
 #include "zaltor/config/dbbuild/DbBuildTexts.h"
 #include "zaltor/config/sequences/SequenceTexts.h"
 #include "zaltor/config/uTagStackTexts.h"
@@ -48,6 +49,7 @@ std::span<const i18n::TNamedText *const> programTexts() {
         uwritexml_texts::kAllTexts,
         utagstack_texts::kAllTexts,
         configfile_texts::kAllTexts,
+        imagediff_texts::kAllTexts,
         dbbuild::texts::kAllTexts,
         sequence_texts::kAllTexts,
         console::texts::kAllTexts,

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "zaltor/config/ConfigImage.h"
 #include "zaltor/config/ConfigRecord.h"
 #include "zaltor/config/sequences/SequenceResult.h"
 #include "zaltor/i18n/NamedText.h"
@@ -11,8 +12,7 @@
 
 namespace zaltor {
 
-// Poll-order slots of a panel, each written and read by both sequences.
-inline constexpr int kPollSlots = 50;
+inline constexpr int kPollSlots = ConfigImage::kPollSlots;
 
 struct PlannedStep {
     shell::PanelCommand command;

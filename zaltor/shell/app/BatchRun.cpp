@@ -5,12 +5,11 @@
 #include <QVariant>
 
 #include "zaltor/config/ConfigFile.h"
-#include "zaltor/config/ImageDiff.h"
-#include "zaltor/config/sequences/ReadSequence.h"
 #include "zaltor/config/sequences/SavePanelToFile.h"
 #include "zaltor/config/sequences/WriteFromDatabase.h"
 #include "zaltor/config/sequences/WriteOperations.h"
 #include "zaltor/shell/app/BatchTexts.h"
+#include "zaltor/shell/app/PanelAudit.h"
 #include "zaltor/shell/connect/CloseConnection.h"
 #include "zaltor/shell/connect/ConnectByTable.h"
 #include "zaltor/shell/db/SiteDatabase.h"
@@ -56,6 +55,13 @@ public:
         return Verify(image);
     }
 
+    // The read-only audit: nothing but the read sequence goes to the panel.
+    ExitStatus Diff() {
+        ConfigImage image;
+        if (const auto end = buildPanelImage(ctx_, connection_, db_, command_.panel, image)) return Outcome(*end);
+        return auditPanel(ctx_, connection_, image, AuditKind::Diff);
+    }
+
     ExitStatus Save() {
         RecordBuffer buffer;
         const SequenceResult result = savePanelToFile(ctx_, connection_, buffer, *command_.saveFile);
@@ -86,18 +92,7 @@ private:
     ExitStatus Verify(const ConfigImage &written) {
         env_.state.operation = true;
         if (const ExitStatus connected = Connect(); connected != ExitStatus::Done) return connected;
-        RecordBuffer buffer;
-        const int read = readPanel(ctx_, connection_, buffer);
-        closeConnection(ctx_, connection_);
-        if (read < 0) return ExitStatus::Failed;
-        ConfigImage panel;
-        panel.loadRecords(buffer);
-        const std::vector<std::string> differences = describeDifferences(written, panel);
-        for (const std::string &line : differences) env_.ui.showMessage(line, "verify", MessageIcon::Information);
-        env_.ui.showMessage(differences.empty() ? "the panel holds what was written"
-                                                : std::to_string(differences.size()) + " differences",
-                            "verify", MessageIcon::Information);
-        return differences.empty() ? ExitStatus::Done : ExitStatus::Failed;
+        return auditPanel(ctx_, connection_, written, AuditKind::Verify);
     }
 
     const CommandLine &command_;
@@ -144,7 +139,10 @@ ExitStatus runBatch(const CommandLine &command, BatchEnvironment &env) {
         status = batch.Connect();
         if (status != ExitStatus::Done) return status;
         env.ui.showIndicator();
-        status = command.saveFile ? batch.Save() : command.loadFile ? batch.Load() : batch.Write();
+        status = command.saveFile ? batch.Save()
+                 : command.loadFile ? batch.Load()
+                 : command.diff     ? batch.Diff()
+                                    : batch.Write();
         env.ui.hideIndicator();
     }
     return status;

@@ -1,8 +1,9 @@
 #pragma once
 // The batch run of the loader: `zaltor ALIAS N` writes panel N of the site database and ends;
-// --verify reads it back afterwards and lists what differs, --save reads the panel into a
-// configuration file, --load writes a file into it. Messages go to the engine's user interface
-// (standard error in the program); the result is the process's exit status.
+// --verify reads it back afterwards and lists what differs, --diff lists the same against the
+// database without writing, --save reads the panel into a configuration file, --load writes a
+// file into it. Messages go to the engine's user interface (standard error in the program); the
+// result is the process's exit status.
 #include "zaltor/shell/binding/CommandLine.h"
 #include "zaltor/shell/binding/ExitStatus.h"
 #include "zaltor/shell/binding/LintraCalls.h"

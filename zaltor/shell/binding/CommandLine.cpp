@@ -34,6 +34,9 @@ std::string usageText() {
 Batch options (with ALIAS and N only):
   --verify        after writing, read the configuration back from the panel and list every
                   difference from what was written (status 1 when there is any)
+  --diff          write nothing: build the configuration from the database, read the panel
+                  and list every differing field as a line beginning "diff: " (status 0 when
+                  none differs, 1 when any does)
   --save FILE     instead of writing, read the panel's configuration into the file FILE
   --load FILE     instead of building from the database, write the configuration file FILE;
                   a file read only in part, with an element skipped for a wrong value, or
@@ -48,8 +51,8 @@ An option's value may also be given as --save=FILE.
 
 Exit status:
   0  done
-  1  the write failed after connecting (a command, an error answer, an abort, a signal),
-     or the --load file was refused
+  1  failed after connecting (a command, an error answer, an abort, a signal), the --load
+     file was refused, or --verify or --diff found a difference
   2  wrong command line, or N is not an integer
   3  the site database cannot be reached, a query of the build fails, or a value of the
      database does not fit the panel (nothing is written)
@@ -81,7 +84,8 @@ CommandLine parseCommandLine(const std::vector<std::string> &args) {
     std::string problem;  // the first one found
     std::vector<std::string> positional;
     const std::pair<std::string_view, bool *> flags[] = {
-        {"--help", &help}, {"--version", &version}, {"--verify", &line.verify}, {"--force", &line.force}};
+        {"--help", &help}, {"--version", &version}, {"--verify", &line.verify}, {"--diff", &line.diff},
+        {"--force", &line.force}};
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string &arg = args[i];
         if (optionsEnded || !isOption(arg)) {
@@ -128,8 +132,10 @@ CommandLine parseCommandLine(const std::vector<std::string> &args) {
         refused.usageBox = !anyOption && !parsePanelNumber(positional[1]);
         return refused;
     }
-    if (positional.size() < 2 && (line.verify || line.force || line.saveFile || line.loadFile))
-        return ending(StartMode::Refused, "--verify, --force, --save and --load need ALIAS and N");
+    if (positional.size() < 2 && (line.verify || line.diff || line.force || line.saveFile || line.loadFile))
+        return ending(StartMode::Refused, "--verify, --diff, --force, --save and --load need ALIAS and N");
+    if (line.diff && (line.verify || line.force || line.saveFile || line.loadFile))
+        return ending(StartMode::Refused, std::string(i18n::text(start_texts::START_DiffReadsOnly)));
     if (!positional.empty()) line.alias = positional[0];
     if (positional.size() == 2) {
         std::optional<int32_t> panel = parsePanelNumber(positional[1]);

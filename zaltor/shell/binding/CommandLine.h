@@ -26,6 +26,7 @@ struct CommandLine {
     int32_t panel = 0;  // N of the panel's CTAB row; batch only
     // Batch only.
     bool verify = false;
+    bool diff = false;  // read the panel and compare it with the database; nothing is written
     bool force = false;
     std::optional<std::string> saveFile;
     std::optional<std::string> loadFile;

@@ -17,7 +17,8 @@ inline constexpr std::string_view kTextModule = "Start";
     X(START_PanelNumberNotInteger, "Номер панели по Ctab=%1 не является целым числом")      \
     X(START_BindFailure, "Ошибка инициализации lintra.dll")                                 \
     X(START_UsageTitle, "Загрузчик адресных охранно-пожарных панелей M50")                  \
-    X(START_UsageFormat, "формат Zaltor.exe <AliasBDE> {<N.Ctab для панели>}")
+    X(START_UsageFormat, "формат Zaltor.exe <AliasBDE> {<N.Ctab для панели>}")              \
+    X(START_DiffReadsOnly, "--diff только читает панель: с --verify, --save, --load и --force не сочетается")
 ZALTOR_NAMED_TEXTS(ZALTOR_START_TEXTS)
 
 }  // namespace zaltor::shell::start_texts

@@ -47,7 +47,7 @@ TEST_F(BatchProcessTest, WritesTheDemoPanelAndReadsBackWhatItWrote) {
     ASSERT_EQ(sim_.ready().rfind("ready pty ", 0), 0u) << sim_.ready();
     const Outcome run = Zaltor("--verify DEMO 1");
     EXPECT_EQ(run.status, 0) << run.tail();
-    EXPECT_NE(run.err.find("verify: the panel holds what was written"), std::string::npos);
+    EXPECT_NE(run.err.find("итог: панель содержит то, что записано"), std::string::npos);
 
     const Outcome saved = Zaltor("--save panel.xml DEMO 1");
     EXPECT_EQ(saved.status, 0);
@@ -64,6 +64,8 @@ TEST_F(BatchProcessTest, EveryRefusalHasItsExitStatus) {
     const Case cases[] = {
         {"--help", 0},   {"--version", 0}, {"DEMO", 2},       {"DEMO 1 2", 2}, {"DEMO x1", 2},
         {"NOSUCH 1", 3}, {"DEMO 101", 4},  {"DEMO 999", 4},   {"DEMO 2", 5},
+        // The audit ends as a write would, and never turns into one.
+        {"--diff --verify DEMO 1", 2}, {"--diff NOSUCH 1", 3}, {"--diff DEMO 101", 4}, {"--diff DEMO 2", 5},
     };
     std::ofstream("Zaltor.log").close();  // the diagnostic log is kept only when it exists
     for (const Case &c : cases) EXPECT_EQ(Zaltor(c.args).status, c.status) << c.args;

@@ -45,7 +45,7 @@ TEST_F(NetworkProcessTest, WritesAndVerifiesThePanelThroughTheController) {
 
     const Outcome run = Zaltor("--verify DEMO 4");
     EXPECT_EQ(run.status, 0) << run.tail();
-    EXPECT_NE(run.err.find("verify: the panel holds what was written"), std::string::npos) << run.tail();
+    EXPECT_NE(run.err.find("итог: панель содержит то, что записано"), std::string::npos) << run.tail();
     const std::string log = FileText("Zaltor.log");
     EXPECT_NE(log.find("Связь найдена"), std::string::npos);
 }

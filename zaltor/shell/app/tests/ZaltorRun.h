@@ -31,6 +31,14 @@ inline void CreateSqliteSite(const std::string &path) {
     sqlite3_close(handle);
 }
 
+// An SQL statement run on the site database at `path`, as an engineer changes a row.
+inline void RunSql(const std::string &path, const std::string &sql) {
+    sqlite3 *handle = nullptr;
+    EXPECT_EQ(sqlite3_open(path.c_str(), &handle), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(handle);
+}
+
 // Stores the credentials of `alias` as a site engineer does: each byte's bits inverted.
 inline void StoreCredentials(const std::string &alias, const std::string &invertedUser,
                              const std::string &invertedPassword) {

@@ -62,6 +62,7 @@ TEST(CommandLineTest, PositionalArgumentsChooseTheModeAndOptionsAreNotCounted) {
          })},
         {{"DEMO", "12", "--load=a=b.xml"}, with(batch("DEMO", 12), [](CommandLine &l) { l.loadFile = "a=b.xml"; })},
         {{"DEMO", "12", "--verify", "--verify"}, with(batch("DEMO", 12), [](CommandLine &l) { l.verify = true; })},
+        {{"--diff", "DEMO", "12"}, with(batch("DEMO", 12), [](CommandLine &l) { l.diff = true; })},
         // Only "--" makes an option; after a bare "--" nothing does.
         {{"-h"}, interactive("-h")},
         {{"--", "--DEMO", "12"}, batch("--DEMO", 12)},
@@ -86,6 +87,7 @@ TEST(CommandLineTest, HelpAndVersionWinOverEverythingElse) {
 }
 
 TEST(CommandLineTest, WrongCommandLinesAreRefusedWithTheFirstProblem) {
+    const std::string diffReadsOnly(i18n::text(start_texts::START_DiffReadsOnly));
     const Case cases[] = {
         {{"--bogus"}, only(StartMode::Refused, "unknown option --bogus")},
         {{"DEMO", "12", "--save"}, only(StartMode::Refused, "--save needs a file name")},
@@ -97,8 +99,13 @@ TEST(CommandLineTest, WrongCommandLinesAreRefusedWithTheFirstProblem) {
         {{"--bogus", "--save"}, only(StartMode::Refused, "unknown option --bogus")},
         {{"DEMO", "12", "x", "--bogus"}, only(StartMode::Refused, "unknown option --bogus")},
         // Batch options outside batch mode would be dropped without a word.
-        {{"DEMO", "--verify"}, only(StartMode::Refused, "--verify, --force, --save and --load need ALIAS and N")},
-        {{"--load", "in.xml"}, only(StartMode::Refused, "--verify, --force, --save and --load need ALIAS and N")},
+        {{"DEMO", "--verify"}, only(StartMode::Refused, "--verify, --diff, --force, --save and --load need ALIAS and N")},
+        {{"--load", "in.xml"}, only(StartMode::Refused, "--verify, --diff, --force, --save and --load need ALIAS and N")},
+        {{"--diff"}, only(StartMode::Refused, "--verify, --diff, --force, --save and --load need ALIAS and N")},
+        // The audit must never turn into a write.
+        {{"DEMO", "12", "--diff", "--verify"}, only(StartMode::Refused, diffReadsOnly)},
+        {{"DEMO", "12", "--diff", "--load", "in.xml"}, only(StartMode::Refused, diffReadsOnly)},
+        {{"DEMO", "12", "--save=out.xml", "--diff"}, only(StartMode::Refused, diffReadsOnly)},
         // A panel number that is no integer ends before any database work.
         {{"DEMO", "12a"}, only(StartMode::Refused, panelNumberProblem("12a"))},
         {{"DEMO", ""}, only(StartMode::Refused, panelNumberProblem(""))},
@@ -134,7 +141,7 @@ TEST(CommandLineTest, PanelNumberIsASignedDecimalWithin32Bits) {
 }
 
 TEST(CommandLineTest, UsageNamesEveryOptionAndTheLoaderFormat) {
-    for (std::string_view shown : {"--help", "--version", "--verify", "--save FILE", "--load FILE", "--force", "  --  ",
+    for (std::string_view shown : {"--help", "--version", "--verify", "--diff", "--save FILE", "--load FILE", "--force", "  --  ",
                                    "формат Zaltor.exe <AliasBDE> {<N.Ctab для панели>}"})
         EXPECT_NE(usageText().find(shown), std::string_view::npos) << shown;
 }
