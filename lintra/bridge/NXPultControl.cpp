@@ -179,8 +179,7 @@ EventRecord TNXPultControl::internalRecord(const PanelFrame &frame) const {
 
 EventRecord TNXPultControl::answerRecord(const PanelFrame &frame) {
     std::lock_guard lock(recordMutex_);
-    lastRecord_.address = address_;
-    AnswerFrameToRecord(frame, LocalTimeOf(clock_), lastRecord_);
+    lastRecord_ = AnswerFrameToRecord(frame, LocalTimeOf(clock_), address_);
     lastRecord_.line = static_cast<uint16_t>(line());
     return lastRecord_;
 }

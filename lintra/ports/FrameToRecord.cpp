@@ -164,7 +164,7 @@ void decodeMessageFormat0(const PanelFrame &frame, EventRecord &record) {
         record.code = 21;
         record.data[0] = static_cast<uint8_t>(1u << (b[7] % 3));
         record.data_length = 1;
-    } else if (kind <= 9) {
+    } else {
         record.address = PanelFrame::kInternalAddress;
         record.code = 0x57;
         record.data[0] = kind;
@@ -204,7 +204,9 @@ EventRecord EventFrameToRecord(const PanelFrame &frame, const LocalTime &now) {
     return record;
 }
 
-void AnswerFrameToRecord(const PanelFrame &frame, const LocalTime &now, EventRecord &record) {
+EventRecord AnswerFrameToRecord(const PanelFrame &frame, const LocalTime &now, uint16_t address) {
+    EventRecord record{};
+    record.address = address;
     const uint8_t codeByte = frameByte(frame, 2);
     record.code = RecordCode(codeByte);
     const uint8_t c = codeByte & 0x7F;
@@ -218,6 +220,7 @@ void AnswerFrameToRecord(const PanelFrame &frame, const LocalTime &now, EventRec
     } else {
         record = EventFrameToRecord(frame, now);
     }
+    return record;
 }
 
 }  // namespace lintra

@@ -64,6 +64,10 @@ void TPultLink::withRts(Send &&send) {
     port_.setRts(false);
 }
 
+// In the ninth-bit modes the parity bit marks the first byte of a frame, and a UART applies one
+// parity to everything written in one go: the first byte goes alone with mark parity, the rest
+// with space. The direct exchange sends this way too, or a real panel would not see the frame
+// begin (a pseudo-terminal drops parity, so only the fake port's trace shows it).
 void TPultLink::writeFrame(const PanelFrame &frame, const char *op) {
     const uint8_t n = frame.length();
     withRts([&] {
@@ -180,6 +184,11 @@ TPultLink::Reply TPultLink::directAttempt(const PanelFrame &command) {
     // The panel may take a while to start its answer; the rest follows at the line's pace.
     Reply reply{false, {}};
     reply.came = readFrame(kDirectTexts, kDirectFirstByteMs, reply.frame).complete;
+    // A garbled answer is no answer: handed on, it would be taken for the panel's data.
+    if (reply.came && !IsValidFrame(reply.frame)) {
+        LogLineBytes16(line_, "TPultControl.SendCmdGetRepl::Неверная контрольная сумма ", reply.frame.bytes, 6);
+        reply.came = false;
+    }
     if (!reply.came) reply.frame.bytes[2] = 0;
     return reply;
 }
@@ -207,7 +216,7 @@ TPultLink::DirectReply TPultLink::SendCmdGetRepl(PanelFrame command) {
     }
     LogLineBytes16(line_, "SendCmdGetReply: ", reply.frame.bytes, 7);
     if (reply.frame.code() == 0) return {Outcome::Answered, InternalReply(PanelFrame::emptyAnswer())};
-    AnswerFrameToRecord(reply.frame, LocalTimeOf(clock_), lastRecord_);
+    lastRecord_ = AnswerFrameToRecord(reply.frame, LocalTimeOf(clock_), address_);
     lastRecord_.line = static_cast<uint16_t>(line_);
     lastRecord_.address = address_;
     return {Outcome::Answered, lastRecord_};

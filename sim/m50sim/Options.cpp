@@ -42,6 +42,9 @@ Control:
       panels                                list the panels as ADDR:FORMAT
       event ADDR TYPE [P1 [P2 [COUNT]]]     store COUNT (default 1) messages of event TYPE
                                             with parameters P1, P2; answers the last number
+      event ADDR TYPE number [COUNT]        the same, each message with its own number as
+                                            P1 (high byte) and P2: a counting client can
+                                            tell every message apart
       next ADDR N                           number of the next stored message
       zone ADDR Z [state HH] [block HH] [timer N]   zone loop state and block type (hex)
       counts ADDR                           "ok heard H answered A": frames addressed to

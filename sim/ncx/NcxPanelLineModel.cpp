@@ -55,12 +55,13 @@ void NcxPanelLineModel::pollPanel(uint8_t address, NcxReplies &out, uint64_t now
         uint16_t wanted = static_cast<uint16_t>(last + 1);
         auto answer = ask(makeFrame(address, code::kPollNumber, Bytes{high(wanted), low(wanted)}), nowMs);
         if (!answer) return out.add("E202", {address});
-        if (isMessage(*answer)) {
+        if (isMessage(*answer) && numberOf(*answer) == wanted) {
             out.add("A203", *answer);
             last = numberOf(*answer);
             continue;
         }
-        // The wanted number is not stored: the newest message tells why.
+        // The wanted number is not stored (the panel may have answered with its newest
+        // instead): the newest message tells why.
         auto newest = ask(makeFrame(address, code::kPollNewest), nowMs);
         if (!newest || !isMessage(*newest)) return out.add("E202", {address});
         uint16_t number = numberOf(*newest);

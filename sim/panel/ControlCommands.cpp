@@ -36,7 +36,7 @@ bool writeFile(const std::string &path, const std::string &text) {
 }  // namespace
 
 const char *ControlInterpreter::help() {
-    return "panels | event ADDR TYPE [P1 [P2 [COUNT]]] | next ADDR N | "
+    return "panels | event ADDR TYPE [P1 [P2 [COUNT]]] | event ADDR TYPE number [COUNT] | next ADDR N | "
            "zone ADDR Z [state HH] [block HH] [timer N] | counts ADDR | "
            "fault ADDR KIND [ARG] [times N] | fault ADDR [KIND] off | pace on|off | dump [ADDR] | "
            "save FILE | load FILE | hangup | quit";
@@ -71,19 +71,30 @@ LinePanel *ControlInterpreter::panelOf(const std::string &field) {
 }
 
 std::string ControlInterpreter::event(const Fields &f, uint64_t nowMs) {
-    if (f.size() < 3 || f.size() > 6) return failure("usage: event ADDR TYPE [P1 [P2 [COUNT]]]");
+    if (f.size() < 3 || f.size() > 6) return failure("usage: event ADDR TYPE [P1 [P2 [COUNT]]] | event ADDR TYPE number [COUNT]");
     LinePanel *target = panelOf(f[1]);
     if (!target) return failure("no panel " + f[1]);
+    // "number": each message carries its own number as P1 (high byte) and P2, so a client can
+    // tell every delivered message apart.
+    const bool numbered = f.size() > 3 && f[3] == "number";
+    if (numbered && f.size() > 5) return failure("usage: event ADDR TYPE number [COUNT]");
     std::optional<uint8_t> type = parseByte(f[2]), p1 = uint8_t{0}, p2 = uint8_t{0};
-    if (f.size() > 3) p1 = parseByte(f[3]);
-    if (f.size() > 4) p2 = parseByte(f[4]);
-    std::optional<uint32_t> count = f.size() > 5 ? parseDecimal(f[5], 100000) : 1;
+    if (f.size() > 3 && !numbered) p1 = parseByte(f[3]);
+    if (f.size() > 4 && !numbered) p2 = parseByte(f[4]);
+    const size_t countField = numbered ? 4 : 5;
+    std::optional<uint32_t> count = f.size() > countField ? parseDecimal(f[countField], 100000) : 1;
     if (!type || !p1 || !p2 || !count || *count == 0) return failure("bad event arguments");
     const StoredMessage *last = nullptr;
-    for (uint32_t i = 0; i < *count; ++i)
+    for (uint32_t i = 0; i < *count; ++i) {
+        if (numbered) {
+            const uint16_t number = target->panel.messages().nextNumber();
+            p1 = static_cast<uint8_t>(number >> 8);
+            p2 = static_cast<uint8_t>(number);
+        }
         if (!(last = target->panel.addEvent(*type, *p1, *p2, nowMs)))
             return failure("event type " + f[2] + " does not fit answer format " +
                            std::to_string(unsigned(target->panel.format())));
+    }
     return "ok " + std::to_string(last->number) + "\n";
 }
 

@@ -3,6 +3,7 @@
 // "ok ..." or "error ...", after any lines of data (dump). Commands:
 //   panels                                  ok ADDR:FORMAT ...
 //   event ADDR TYPE [P1 [P2 [COUNT]]]       store COUNT messages; ok NUMBER (of the last)
+//   event ADDR TYPE number [COUNT]          the same, each with its own number as P1 P2
 //   next ADDR N                             number of the next stored message
 //   zone ADDR Z [state HH] [block HH] [timer N]   loop state, block type (hex), timer
 //   counts ADDR                             ok heard H answered A (frames to it, answers)

@@ -178,10 +178,15 @@ Bytes Panel::carryOut(uint8_t command, std::span<const uint8_t> p, uint64_t nowM
         return empty;
     case code::kPollNewest:
         return messageFrame(messages_.newest(), format(), address_);
-    case code::kPollNumber:
-        if (const StoredMessage *m = messages_.find(static_cast<uint16_t>(p[0] << 8 | p[1])))
-            return messageFrame(*m, format(), address_);
+    case code::kPollNumber: {
+        const uint16_t number = static_cast<uint16_t>(p[0] << 8 | p[1]);
+        if (const StoredMessage *m = messages_.find(number)) return messageFrame(*m, format(), address_);
+        // Asked for the number its next message will get, the panel has nothing newer and
+        // answers with its newest, so a number-request run ends on a number not above the
+        // current one. Any other number it cannot give: "no such message".
+        if (number == messages_.nextNumber()) return messageFrame(messages_.newest(), format(), address_);
         break;
+    }
     }
     return refuse(error::kBadParameter);
 }

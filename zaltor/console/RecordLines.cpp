@@ -1,18 +1,34 @@
 #include "zaltor/console/RecordLines.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <span>
 
 #include "zaltor/console/DecodeResult.h"
 #include "zaltor/console/NetControllerMessageDecoder.h"
 #include "zaltor/console/NumberForms.h"
+#include "zaltor/console/PanelInternalEvent.h"
 #include "zaltor/console/PanelMessageDecoder.h"
 
 namespace zaltor::console {
 namespace {
 
 std::span<const uint8_t> dataArea(const EventRecord &record) { return record.data; }
+
+// Every line the loader opens is a panel's. A panel answering in 11 bytes has its own events
+// come with the library's source: kinds 0 and 1 as codes 0x61 and 0x6A, the others as 0x57 with
+// the kind and its parameters as data. They are the panel's events, not a controller's.
+std::optional<std::string> panelOwnEvent(const EventRecord &record) {
+    std::array<uint8_t, kInternalEventBytes> event{};
+    switch (record.code) {
+    case 0x61: event[0] = 0; break;
+    case 0x6A: event[0] = 1; break;
+    case 0x57: std::copy_n(record.data, 3, event.begin()); break;
+    default: return std::nullopt;
+    }
+    return describeInternalEvent(event);
+}
 
 }  // namespace
 
@@ -33,9 +49,11 @@ std::string rawLine(const EventRecord &record) {
 
 std::optional<std::string> describeRecord(const EventRecord &record) {
     std::string text;
-    if (record.address == kLibrarySource &&
-        DecodeNetControllerMessage(record.code, dataArea(record), record.data_length, text) == kDecoded)
-        return text;
+    if (record.address == kLibrarySource) {
+        if (std::optional<std::string> event = panelOwnEvent(record)) return event;
+        if (DecodeNetControllerMessage(record.code, dataArea(record), record.data_length, text) == kDecoded)
+            return text;
+    }
     if (DecodePanelMessage(record.code, dataArea(record), record.data_length, text) == kDecoded)
         return text;
     return std::nullopt;

@@ -54,6 +54,10 @@ std::optional<std::string> ChildProcess::readLine() {
     }
 }
 
+void ChildProcess::terminate() {
+    if (pid_ > 0) ::kill(pid_, SIGTERM);
+}
+
 void ChildProcess::kill() {
     if (pid_ > 0) ::kill(pid_, SIGKILL);
 }

@@ -19,6 +19,8 @@ public:
     // The next line of output without its newline; nullopt at the end or after 20 s of silence.
     std::optional<std::string> readLine();
     void kill();
+    // SIGTERM: a child that handles it ends in order.
+    void terminate();
     // Exit status, or 128 + signal for a child that was killed.
     int wait();
 

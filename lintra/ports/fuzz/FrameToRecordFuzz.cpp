@@ -44,8 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     h.record = lintra::EventFrameToRecord(stale, now);
     checkGuards(g);
     if (std::memcmp(&g, &h, sizeof g) != 0) std::abort();
-    lintra::AnswerFrameToRecord(frame, now, g.record);
-    lintra::AnswerFrameToRecord(stale, now, h.record);
+    // A different earlier record must not show through either.
+    h.record.data[9] ^= 0xFF;
+    g.record = lintra::AnswerFrameToRecord(frame, now, 5);
+    h.record = lintra::AnswerFrameToRecord(stale, now, 5);
     checkGuards(g);
     if (std::memcmp(&g, &h, sizeof g) != 0) std::abort();
     return 0;

@@ -19,7 +19,6 @@ constexpr uint8_t kPollNext = 0x56;    // 'V'
 constexpr uint8_t kPollNumber = 0x57;  // 'W'
 constexpr int kRestoreCountdown = 5;
 constexpr int kHuntSteps = 5;
-constexpr uint16_t kFormat0Last = 2049;  // format 0 numbers run 0..2049
 
 bool isErrorAnswer(const PanelFrame &frame) { return frame.code() == PanelFrame::kCodeErrorAnswer; }
 // An error answer with error code 2 or 3 still counts as an answer.
@@ -96,8 +95,7 @@ EventRecord TPultPolling::internalRecord(const PanelFrame &frame) const {
 // the library's own events (address 0xFB) or into a block of the panel keeps its address.
 EventRecord TPultPolling::answerRecord(const PanelFrame &frame) {
     EventRecord &record = link_->lastRecord();
-    record.address = address_;
-    AnswerFrameToRecord(frame, LocalTimeOf(clock_), record);
+    record = AnswerFrameToRecord(frame, LocalTimeOf(clock_), address_);
     record.line = static_cast<uint16_t>(line());
     return record;
 }
@@ -195,18 +193,23 @@ bool TPultPolling::serveCommand(const PanelFrame &command, StepRecords &out) {
     return true;
 }
 
-uint16_t TPultPolling::numberToRequest() const {
-    const uint16_t current = currentNumber_;
-    if (answerFormat_ == 0 && !rules_.plainNumberWrap) return current < kFormat0Last ? current + 1 : 0;
-    return static_cast<uint16_t>(current + 1);
+MessageNumbering TPultPolling::numbering() const {
+    const bool format0 = answerFormat_ == 0 && !rules_.plainNumberWrap;
+    return {format0 ? MessageNumbering::kFormat0Limit : MessageNumbering::kFullLimit};
 }
+
+uint16_t TPultPolling::numberToRequest() const { return numbering().after(currentNumber_); }
 
 void TPultPolling::pollMessage(StepRecords &out) {
     if (!reqenbld_) return;
+    std::optional<uint16_t> requested;
+    if (search_)
+        requested = search_->probe();
+    else if (numberRequest_)
+        requested = numberToRequest();
     PanelFrame poll;
-    if (numberRequest_) {
-        const uint16_t number = numberToRequest();
-        const uint8_t params[] = {static_cast<uint8_t>(number >> 8), static_cast<uint8_t>(number)};
+    if (requested) {
+        const uint8_t params[] = {static_cast<uint8_t>(*requested >> 8), static_cast<uint8_t>(*requested)};
         poll = PanelFrame::command(address_, kPollNumber, params);
     } else {
         poll = PanelFrame::command(address_, kPollNext, {});
@@ -216,7 +219,7 @@ void TPultPolling::pollMessage(StepRecords &out) {
     TransmitMsg(poll);
     PanelFrame answer;
     if (GetAnswer(answer))
-        pollAnswered(answer, out);
+        pollAnswered(answer, requested, out);
     else
         pollMissed(out);
 }
@@ -225,10 +228,12 @@ void TPultPolling::applyResetRequest() {
     if (!link_->resetRequest()) return;
     currentNumber_ = requestedNumber_;
     numberRequest_ = false;
+    missingNumber_.reset();
+    search_.reset();
     link_->setResetRequest(false);
 }
 
-void TPultPolling::pollAnswered(const PanelFrame &answer, StepRecords &out) {
+void TPultPolling::pollAnswered(const PanelFrame &answer, std::optional<uint16_t> requested, StepRecords &out) {
     stepLogFrame("Ответ пульта", answer, 8);
     restoreCountdown_ = kRestoreCountdown;  // every answered poll, whatever the line started with
     if (silent_) {
@@ -243,28 +248,79 @@ void TPultPolling::pollAnswered(const PanelFrame &answer, StepRecords &out) {
     if (n == 11) answerFormat_ = 0;
     else if (n == 13) answerFormat_ = 1;
 
+    if (search_) {
+        probeAnswered((n == 11 || n == 13) && number == *requested);
+        return;
+    }
     if (n < 11 && answer.code() != 0) {  // a status answer
+        if (requested && isErrorAnswer(answer)) return numberMissing(*requested, answer, out);
         out.add(answerRecord(answer));
         noconnskip_ = 0;
         applyResetRequest();
-        // The panel has no message of the number asked for past the middle of its store: its
-        // numbering wrapped, so ask for number 0 next.
-        if (numberRequest_ && NumberingWrapped(answer, currentNumber_)) currentNumber_ = kNoMessageNumber;
         return;
     }
     const uint16_t current = currentNumber_;
-    if (number == current) {
+    if (number == current) {  // nothing newer than what was delivered
         numberRequest_ = false;
+        missingNumber_.reset();
         return;
     }
+    // Taking another message for the one asked for would skip or repeat messages.
+    if (requested && number != *requested) return numberMissing(*requested, answer, out);
     if (MessagesMissed(current, number) && !numberRequest_) {
         numberRequest_ = true;
         requestedNumber_ = number;
         return;
     }
     out.add(answerRecord(answer));
+    errorReported_ = false;
+    missingNumber_.reset();
     if (answerFormat_ == 0 ? requestedNumber_ == number : current > number) numberRequest_ = false;
     currentNumber_ = number;
+    applyResetRequest();
+}
+
+void TPultPolling::numberMissing(uint16_t requested, const PanelFrame &answer, StepRecords &out) {
+    if (isErrorAnswer(answer) && !errorReported_) {
+        out.add(answerRecord(answer));
+        errorReported_ = true;
+    }
+    noconnskip_ = 0;
+    if (missingNumber_ != requested || !numberRequest_) {
+        // Perhaps not stored yet: 'V' tells whether the panel has anything newer.
+        stepLog(("Нет сообщения " + std::to_string(requested) + ", опрос последнего").c_str(), 7);
+        missingNumber_ = requested;
+        numberRequest_ = false;
+        return;
+    }
+    const MessageNumbering cycle = numbering();
+    if (!cycle.contains(requestedNumber_) || cycle.distance(requested, requestedNumber_) == 0) {
+        // The newest number the panel named is no later than the one it lacks: nothing to fetch.
+        LogLine(line(), "TPultControl.ServePult::Пульт не выдал сообщение " + std::to_string(requested) +
+                            ", продолжаем с " + std::to_string(requestedNumber_), 2);
+        currentNumber_ = requestedNumber_;
+        numberRequest_ = false;
+        missingNumber_.reset();
+        return;
+    }
+    search_.emplace(cycle, requested, requestedNumber_);
+    if (search_->done()) probeAnswered(true);
+}
+
+void TPultPolling::probeAnswered(bool held) {
+    if (!search_->done()) search_->answer(held);
+    if (!search_->done()) return;
+    const MessageNumbering cycle = numbering();
+    const uint16_t first = cycle.after(currentNumber_), oldest = search_->oldest();
+    LogLine(line(), "TPultControl.ServePult::Сообщений " + std::to_string(first) + ".." +
+                        std::to_string(cycle.before(oldest)) + " нет в пульте, потеряно " +
+                        std::to_string(cycle.distance(first, oldest)),
+            2);
+    currentNumber_ = cycle.before(oldest);
+    requestedNumber_ = search_->newest();
+    numberRequest_ = true;
+    missingNumber_.reset();
+    search_.reset();
     applyResetRequest();
 }
 

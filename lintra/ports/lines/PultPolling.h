@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "lintra/ports/PultLink.h"
+#include "lintra/ports/lines/MessageNumbers.h"
 #include "lintra/ports/lines/PanelPort.h"
 #include "lintra/ports/lines/PortControl.h"
 #include "platform/Clock.h"
@@ -111,8 +113,12 @@ private:
     // Step parts; true when the step ends there.
     bool serveCommand(const PanelFrame &command, StepRecords &out);
     void pollMessage(StepRecords &out);
-    void pollAnswered(const PanelFrame &answer, StepRecords &out);
+    void pollAnswered(const PanelFrame &answer, std::optional<uint16_t> requested, StepRecords &out);
     void pollMissed(StepRecords &out);
+    // The panel does not hold the number a 'W' request asked for.
+    void numberMissing(uint16_t requested, const PanelFrame &answer, StepRecords &out);
+    void probeAnswered(bool held);
+    MessageNumbering numbering() const;
     uint16_t numberToRequest() const;
     void resyncAfterFailure();
     void stepLog(const char *event, int level) const;
@@ -139,6 +145,11 @@ private:
     uint16_t requestedNumber_ = 0;
     bool numberRequest_ = false;
     int answerFormat_ = 0;
+    // A number the panel did not give when asked; asked for again once 'V' has shown newer
+    // messages, a second refusal means it has left the panel's store.
+    std::optional<uint16_t> missingNumber_;
+    std::optional<MessageGapSearch> search_;
+    bool errorReported_ = false;  // one error record until the next message is delivered
 };
 
 }  // namespace lintra

@@ -144,7 +144,15 @@ int FakePort::write(const uint8_t *data, size_t count) {
         lastError_ = writeError_;
         return -1;
     }
-    for (size_t i = 0; i < count; ++i) trace_.push_back({.kind = Event::Byte, .byte = data[i], .parity = parity_});
+    for (size_t i = 0; i < count; ++i) {
+        trace_.push_back({.kind = Event::Byte, .byte = data[i], .parity = parity_});
+        if (!responder_ || (written_.empty() && (data[i] & 0xF0) != 0xA0)) continue;
+        written_.push_back(data[i]);
+        if (written_.size() < (written_[0] & 0x0Fu)) continue;
+        std::vector<uint8_t> answer = responder_(written_);
+        if (!answer.empty()) script(std::move(answer));
+        written_.clear();
+    }
     return static_cast<int>(count);
 }
 

@@ -8,6 +8,7 @@
 // The script is what the device will send: a purge records itself and drops none of it.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,10 @@ public:
     void scriptChunks(const uint8_t *data, size_t size, uint32_t stepMs);
     // Scripted bytes not read yet.
     size_t unread() const;
+    // A device model: every frame written (first byte 0xA0 | length, stray bytes skipped) is
+    // handed to it, and what it returns is scripted as the answer, available at once.
+    using Responder = std::function<std::vector<uint8_t>(const std::vector<uint8_t> &frame)>;
+    void respond(Responder responder) { responder_ = std::move(responder); }
 
     // From now on every write (read) fails with this errno; 0 lets them work again.
     void failWrites(int error) { writeError_ = error; }
@@ -81,6 +86,8 @@ private:
     Parity parity_ = Parity::None;
     PortTimeouts timeouts_{};
     std::optional<bool> dsr_ = true;
+    Responder responder_;
+    std::vector<uint8_t> written_;  // a frame the responder has not had yet
     int writeError_ = 0;
     int readError_ = 0;
     int lastError_ = 0;

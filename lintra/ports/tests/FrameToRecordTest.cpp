@@ -123,13 +123,7 @@ TEST(EventFrameToRecordTest, InternalFramesGiveNoData) {
     EXPECT_EQ(EventFrameToRecord(PanelFrame::errorAnswer(7), kNow).data_length, 0);
 }
 
-EventRecord prefilled() {
-    EventRecord record;
-    std::memset(&record, 0xAA, sizeof record);
-    return record;
-}
-
-TEST(AnswerFrameToRecordTest, AnswerRowsTakePcTimeAndKeepLineAndAddress) {
+TEST(AnswerFrameToRecordTest, AnswerRowsTakePcTimeAndTheGivenAddress) {
     const DataRow rows[] = {
         {{85}, 15, "31 32 33 34 35"},  // zone, flags, state, block type, timer
         {{89, 94}, 15, "31 32 33 34"},
@@ -142,17 +136,14 @@ TEST(AnswerFrameToRecordTest, AnswerRowsTakePcTimeAndKeepLineAndAddress) {
     for (const DataRow &row : rows)
         for (uint8_t code : row.codes)
             for (uint8_t codeByte : {code, static_cast<uint8_t>(code | 0x80)}) {
-                EventRecord record = prefilled();
-                AnswerFrameToRecord(patterned(codeByte, row.n), kNow, record);
-                EXPECT_EQ(record.line, 0xAAAA);
-                EXPECT_EQ(record.address, 0xAAAA);
+                const EventRecord record = AnswerFrameToRecord(patterned(codeByte, row.n), kNow, 7);
+                EXPECT_EQ(record.line, 0);
+                EXPECT_EQ(record.address, 7);
                 EXPECT_EQ(record.code, code);
                 EXPECT_EQ(timeOf(record), "03/10 09:45");
                 EXPECT_EQ(dataHex(record), row.data) << int(codeByte);
             }
-    EventRecord record = prefilled();
-    AnswerFrameToRecord(patterned(95, 15), kNow, record);
-    EXPECT_EQ(record.data[3], 0x34);  // byte 6 rides beyond the length
+    EXPECT_EQ(AnswerFrameToRecord(patterned(95, 15), kNow, 7).data[3], 0x34);  // byte 6 rides beyond the length
 }
 
 // What the buffer holds past a frame's length (a longer frame read before it) never reaches the
@@ -172,9 +163,7 @@ TEST(FrameToRecordTest, BytesPastTheFrameReadAsZero) {
     for (const auto &c : cases) {
         PanelFrame frame = frameOf(c.frame);
         for (size_t i = frame.length(); i < PanelFrame::kBufferSize; ++i) frame.bytes[i] = 0xEE;
-        EventRecord record = prefilled();
-        if (c.answer) AnswerFrameToRecord(frame, kNow, record);
-        else record = EventFrameToRecord(frame, kNow);
+        const EventRecord record = c.answer ? AnswerFrameToRecord(frame, kNow, 5) : EventFrameToRecord(frame, kNow);
         EXPECT_EQ(dataHex(record), c.data) << c.frame;
     }
     // Code 10 takes its time from bytes 3 and 4; a frame of 3 bytes carries neither.
@@ -183,9 +172,8 @@ TEST(FrameToRecordTest, BytesPastTheFrameReadAsZero) {
 }
 
 TEST(AnswerFrameToRecordTest, OtherAnswerCodesAreEventFrames) {
-    EventRecord record = prefilled();
-    AnswerFrameToRecord(patterned(5, 8), kNow, record);
-    EXPECT_EQ(record.line, 0);  // an event frame starts from a cleared record
+    const EventRecord record = AnswerFrameToRecord(patterned(5, 8), kNow, 9);
+    EXPECT_EQ(record.line, 0);
     EXPECT_EQ(record.address, 5);
     EXPECT_EQ(dataHex(record), "31 32 33 34");
 }
@@ -209,13 +197,12 @@ TEST(AnswerFrameToRecordTest, StoredMessageInElevenBytes) {
         {"kind 6", "AB 05 D7 4E AC 46 11 0E 00 07 00", 0xFB, 0x57, "04/14 12:21", "06 11 0E"},
         {"kind 7", "AB 05 57 4E AC 47 11 0E 00 07 00", 0xFB, 0x57, "04/14 12:21", "07 11"},
         {"kind 9", "AB 05 57 4E AC 49 11 0E 00 07 00", 0xFB, 0x57, "04/14 12:21", "09 11"},
-        {"kind 12 sets only code and time", "AB 05 57 4E AC 4C 11 0E 00 07 00", 0xAAAA, 0x57,
-         "04/14 12:21", "AA AA AA AA AA AA AA AA AA AA"},
+        {"kind 10", "AB 05 57 4E AC 4A 11 0E 00 07 00", 0xFB, 0x57, "04/14 12:21", "0A 11"},
+        {"kind 13", "AB 05 57 4E AC 4D 00 00 00 07 00", 0xFB, 0x57, "04/14 12:21", "0D 00"},
+        {"kind 15", "AB 05 57 4E AC 4F 22 0E 00 07 00", 0xFB, 0x57, "04/14 12:21", "0F 22"},
     };
     for (const auto &c : cases) {
-        EventRecord record = prefilled();
-        record.data_length = 10;
-        AnswerFrameToRecord(frameOf(c.frame), kNow, record);
+        const EventRecord record = AnswerFrameToRecord(frameOf(c.frame), kNow, 5);
         EXPECT_EQ(record.address, c.address) << c.why;
         EXPECT_EQ(record.code, c.code) << c.why;
         EXPECT_EQ(timeOf(record), c.time) << c.why;
@@ -224,9 +211,8 @@ TEST(AnswerFrameToRecordTest, StoredMessageInElevenBytes) {
 }
 
 TEST(AnswerFrameToRecordTest, StoredMessageInThirteenBytesHasBcdTime) {
-    EventRecord record = prefilled();
-    AnswerFrameToRecord(frameOf("AD 05 57 12 31 23 59 01 02 03 04 00 09 00"), kNow, record);
-    EXPECT_EQ(record.address, 0xAAAA);
+    const EventRecord record = AnswerFrameToRecord(frameOf("AD 05 57 12 31 23 59 01 02 03 04 00 09 00"), kNow, 5);
+    EXPECT_EQ(record.address, 5);
     EXPECT_EQ(record.code, 0x57);
     EXPECT_EQ(timeOf(record), "12/31 23:59");
     EXPECT_EQ(dataHex(record), "01 02 03");
@@ -234,11 +220,25 @@ TEST(AnswerFrameToRecordTest, StoredMessageInThirteenBytesHasBcdTime) {
 }
 
 TEST(AnswerFrameToRecordTest, StoredMessageOfOtherLengthSetsOnlyTheCode) {
-    EventRecord record = prefilled();
-    EventRecord expected = prefilled();
+    EventRecord expected{};
+    expected.address = 5;
     expected.code = 0x57;
-    AnswerFrameToRecord(patterned(0x57, 12), kNow, record);
+    const EventRecord record = AnswerFrameToRecord(patterned(0x57, 12), kNow, 5);
     EXPECT_EQ(std::memcmp(&record, &expected, sizeof record), 0);
+}
+
+// Messages of several kinds in a row: each record holds its own frame's data, never the one
+// decoded before it.
+TEST(AnswerFrameToRecordTest, EachMessageCarriesItsOwnData) {
+    const struct {
+        const char *frame;
+        const char *data;
+    } sequence[] = {
+        {"AB 05 57 4E AC 45 09 00 00 07 00", "05 09 00"},  // zone 9 disarmed
+        {"AB 05 57 4E AC 4D 00 00 00 08 00", "0D 00"},
+        {"AB 05 57 4E AC 4B 00 00 00 09 00", "0B 00"},
+    };
+    for (const auto &m : sequence) EXPECT_EQ(dataHex(AnswerFrameToRecord(frameOf(m.frame), kNow, 5)), m.data) << m.frame;
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ TEST_F(PultLinkTest, AnswerCounterCountsRunsOfGoodAndFailedReads) {
     PanelFrame buffer;
     std::vector<int32_t> seen;
     for (bool good : {true, true, false, false, false, true}) {
-        if (good) port.scriptHex("A4 05 00 A9");
+        if (good) port.scriptHex("A4 05 00 9C");
         link.GetAnswer(buffer);
         seen.push_back(link.answerCounter());
     }
@@ -176,7 +176,7 @@ TEST_F(PultLinkTest, DirectExchangeSendsLikeTransmit) {
     };
     for (const auto &c : cases) {
         useMode(c.mode);
-        port.scriptHex("A5 05 5A 10 00");
+        port.scriptHex("A5 05 5A 10 05");
         link.SendCmdGetRepl(frameOf("04 05 5D"));  // checksum set by the exchange
         EXPECT_EQ(port.trace(), c.trace) << int(c.mode);
     }
@@ -184,7 +184,7 @@ TEST_F(PultLinkTest, DirectExchangeSendsLikeTransmit) {
 
 TEST_F(PultLinkTest, DirectAnswerBecomesTheReplyRecord) {
     useMode(1);
-    port.scriptHex("A5 05 5A 10 00");  // zone count answer
+    port.scriptHex("A5 05 5A 10 05");  // zone count answer
     const auto reply = link.SendCmdGetRepl(frameOf("A4 05 5D"));
     EXPECT_EQ(reply.outcome, TPultLink::Outcome::Answered);
     EXPECT_EQ(reply.record.line, kLine);
@@ -202,7 +202,7 @@ TEST_F(PultLinkTest, DirectAnswerBecomesTheReplyRecord) {
 
 TEST_F(PultLinkTest, EmptyDirectAnswerGivesTheInternalEmptyAnswer) {
     useMode(1);
-    port.scriptHex("A4 05 00 A9");
+    port.scriptHex("A4 05 00 9C");
     const auto reply = link.SendCmdGetRepl(frameOf("A5 05 5F 01"));
     EXPECT_EQ(reply.outcome, TPultLink::Outcome::Answered);
     EXPECT_EQ(reply.record.line, kLine);
@@ -222,14 +222,16 @@ TEST_F(PultLinkTest, DirectExchangeRepeatsOnceThenReports) {
     using O = TPultLink::Outcome;
     const DirectCase cases[] = {
         {"silent twice", {}, O::NoAnswer, 0x65, 2, 2, 0},
-        {"answer on the repeat", {{"A5 05 5A 10 00", 4000}}, O::Answered, 90, 2, 1, 0},
-        {"late first byte within 2 s", {{"A5 05 5A 10 00", 1900}}, O::Answered, 90, 1, 0, 0},
-        {"error twice", {{"A5 05 03 01 00", 0}, {"A5 05 03 01 00", 1000}}, O::ErrorAnswer, 3, 2, 0, 2},
-        {"error code 2 is an answer", {{"A5 05 03 02 00", 0}}, O::Answered, 3, 1, 0, 0},
-        {"error code 3 is an answer", {{"A5 05 03 03 00", 0}}, O::Answered, 3, 1, 0, 0},
-        {"error code 2 on the repeat is not", {{"A5 05 03 02 00", 3000}}, O::ErrorAnswer, 3, 2, 1, 1},
-        {"cut short, then answered", {{"A6 05 5A", 0}, {"A5 05 5A 10 00", 1500}}, O::Answered, 90, 2, 1, 0},
+        {"answer on the repeat", {{"A5 05 5A 10 05", 4000}}, O::Answered, 90, 2, 1, 0},
+        {"late first byte within 2 s", {{"A5 05 5A 10 05", 1900}}, O::Answered, 90, 1, 0, 0},
+        {"error twice", {{"A5 05 03 01 48", 0}, {"A5 05 03 01 48", 1000}}, O::ErrorAnswer, 3, 2, 0, 2},
+        {"error code 2 is an answer", {{"A5 05 03 02 49", 0}}, O::Answered, 3, 1, 0, 0},
+        {"error code 3 is an answer", {{"A5 05 03 03 4A", 0}}, O::Answered, 3, 1, 0, 0},
+        {"error code 2 on the repeat is not", {{"A5 05 03 02 49", 3000}}, O::ErrorAnswer, 3, 2, 1, 1},
+        {"cut short, then answered", {{"A6 05 5A", 0}, {"A5 05 5A 10 05", 1500}}, O::Answered, 90, 2, 1, 0},
         {"length 0 byte twice", {{"A0", 0}, {"A0", 1000}}, O::NoAnswer, 0x65, 2, 2, 0},
+        {"wrong checksum, then answered", {{"A5 05 5A 11 05", 0}, {"A5 05 5A 10 05", 1500}}, O::Answered, 90, 2, 1, 0},
+        {"wrong checksum twice", {{"A5 05 5A 11 05", 0}, {"A5 05 5A 11 05", 1500}}, O::NoAnswer, 0x65, 2, 2, 0},
     };
     for (const auto &c : cases) {
         tessel::ManualClock caseClock{0};
@@ -262,8 +264,8 @@ TEST_F(PultLinkTest, DirectExchangeRefusesAFrameWithoutRoomForAChecksum) {
 
 TEST_F(PultLinkTest, DirectRestartMessageLeavesTheResetRequest) {
     useMode(1);
-    port.scriptHex("AB 05 57 4E AC 1D 11 0E 00 07 00");
-    link.SendCmdGetRepl(frameOf("A6 05 57 00 06"));
+    port.scriptHex("AB 05 57 4E AC 1D 11 0E 00 07 2A");
+    EXPECT_EQ(link.SendCmdGetRepl(frameOf("A6 05 57 00 06")).outcome, TPultLink::Outcome::Answered);
     EXPECT_FALSE(link.resetRequest());
 }
 

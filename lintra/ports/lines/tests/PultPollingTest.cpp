@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "lintra/ports/lines/tests/PultFixture.h"
+#include "testsupport/Hex.h"
 
 namespace lintra {
 namespace {
@@ -84,30 +85,39 @@ TEST_F(PultPollingTest, NumberRequestedAfterTheCurrentOne) {
 
 // A status answer with error code 2 to a number request past the middle of the store: the
 // panel's numbering wrapped, and the next request is for number 0 in either answer format.
-TEST_F(PultPollingTest, MissingNumberPastMidStoreWrapsToZero) {
+// An error answer to a number request never makes the line ask for that number again at once:
+// it asks for the newest message, reports the error once, and a second refusal of the number
+// starts the search for where the panel's store begins.
+TEST_F(PultPollingTest, ErrorAnswerToANumberRequestAsksForTheNewest) {
     const struct {
         int format;
         uint16_t current;
         uint8_t error;
-        uint16_t after;  // the current number after the status answer
-        const char *next;
-    } cases[] = {
-        {0, 1500, 2, 65535, "A6 05 57 00 00"},
-        {1, 1500, 2, 65535, "A6 05 57 00 00"},
-        {1, 40000, 2, 65535, "A6 05 57 00 00"},
-        {1, 1023, 2, 65535, "A6 05 57 00 00"},
-        {1, 1022, 2, 1022, "A6 05 57 03 FF"},
-        {1, 1500, 1, 1500, "A6 05 57 05 DD"},
-    };
+    } cases[] = {{0, 1500, 2}, {1, 1022, 2}, {1, 1500, 2}, {1, 40000, 2}, {1, 1500, 1}};
     for (const auto &c : cases) {
+        SCOPED_TRACE("format " + std::to_string(c.format) + " at " + std::to_string(c.current));
         test::PultFixture f;
         enterNumberRequest(f, c.format);
         f.line->setCurrentMsgNumber(c.current);
         f.answer(signedBytes({0xA5, test::kAddress, 0x03, c.error, 0}));
-        EXPECT_EQ(codes(f.step()), std::vector<uint16_t>{3}) << "format " << c.format << " at " << c.current;
-        EXPECT_EQ(f.line->currentMsgNumber(), c.after) << "format " << c.format << " at " << c.current;
+        EXPECT_EQ(codes(f.step()), std::vector<uint16_t>{3});
+        EXPECT_EQ(f.line->currentMsgNumber(), c.current);
+        EXPECT_FALSE(f.line->numberRequestMode());
+
+        f.answer(messageAnswer(c.current + 100, c.format));
+        EXPECT_EQ(codes(f.step()), std::vector<uint16_t>{});
+        EXPECT_EQ(f.port->writtenHex().substr(0, 11), "A4 05 56 F2");
+        EXPECT_TRUE(f.line->numberRequestMode());
+
+        // Refused again: no second error record, and the next request halves the range.
+        f.answer(signedBytes({0xA5, test::kAddress, 0x03, c.error, 0}));
+        EXPECT_EQ(codes(f.step()), std::vector<uint16_t>{});
+        f.answer(messageAnswer(c.current + 51, c.format));
         f.step();
-        EXPECT_EQ(f.port->writtenHex().substr(0, 14), c.next) << "format " << c.format << " at " << c.current;
+        const uint16_t probe = static_cast<uint16_t>(c.current + 1 + 49);
+        const std::string expected = "A6 05 57 " + testsupport::toHex(std::vector<uint8_t>{
+                                                       static_cast<uint8_t>(probe >> 8), static_cast<uint8_t>(probe)});
+        EXPECT_EQ(f.port->writtenHex().substr(0, 14), expected);
     }
 }
 

@@ -52,10 +52,18 @@ TEST_F(FmChoiseProcessTest, ConnectsByValuesAndShowsThePanelsMessages) {
     auto *described = dialog.findChild<QPlainTextEdit *>(QStringLiteral("mmDescEvents"));
     ASSERT_TRUE(raw && described);
 
-    // Stored messages of kind 3 with first parameter 0x11: in the panel's short answer format
-    // the library reports them as its own events (source FB, code 57, data 03 11 00).
-    const QString injectedRaw = QStringLiteral(" 03 11 00 - 01");
-    std::string injected;
+    // Three stored messages of different kinds, in the panel's short answer format: each is
+    // shown once with its own data, as the panel's own event.
+    const struct {
+        const char *event;
+        QString raw, described;
+    } kinds[] = {
+        {"event 5 5 9 0", QStringLiteral(" 05 09 00 - 01"), QStringLiteral("снятие зоны 9 с охраны, пользователь 0")},
+        {"event 5 13 0 0", QStringLiteral(" 0D 00 - 01"), QStringLiteral("удаление пользователя 0")},
+        {"event 5 11 0 0", QStringLiteral(" 0B 00 - 01"),
+         QStringLiteral("изменение конфигурации системы, пользователь 0")},
+    };
+    std::vector<std::string> injected;
     bool shown = false;
     QTimer::singleShot(0, &dialog, [&] {
         dialog.findChild<QSpinBox *>(QStringLiteral("updAddr"))->setValue(5);
@@ -64,21 +72,22 @@ TEST_F(FmChoiseProcessTest, ConnectsByValuesAndShowsThePanelsMessages) {
         // The connection ends its search with polling stopped; the operator restarts it.
         if (ui.messages == std::vector<std::string>{"Сообщение: Связь установлена!"}) {
             button("btnStartReq")->click();
-            injected = sim.command(control, "event 5 3 0x11 0 2");
-            shown = QTest::qWaitFor(
-                [&] {
-                    return countLines(raw, injectedRaw) >= 2 &&
-                           countLines(described, QStringLiteral("FB 57 ")) >= 2;
-                },
-                kWaitMs);
+            for (const auto &kind : kinds) injected.push_back(sim.command(control, kind.event));
+            shown = QTest::qWaitFor([&] { return countLines(described, QStringLiteral("FB 57 ")) >= 3; }, kWaitMs);
         }
         dialog.close();
     });
     dialog.runConsole({});
 
     ASSERT_EQ(ui.messages, std::vector<std::string>{"Сообщение: Связь установлена!"});
-    EXPECT_EQ(injected.rfind("ok", 0), 0u) << injected;
-    EXPECT_TRUE(shown) << raw->toPlainText().toStdString() << "\n" << described->toPlainText().toStdString();
+    for (const std::string &answer : injected) EXPECT_EQ(answer.rfind("ok", 0), 0u) << answer;
+    ASSERT_TRUE(shown) << raw->toPlainText().toStdString() << "\n" << described->toPlainText().toStdString();
+    EXPECT_EQ(countLines(described, QStringLiteral("FB 57 ")), 3);
+    EXPECT_EQ(countLines(described, QStringLiteral("Сетевой контроллер")), 0);
+    for (const auto &kind : kinds) {
+        EXPECT_EQ(countLines(raw, kind.raw), 1) << kind.event;
+        EXPECT_EQ(countLines(described, kind.described), 1) << kind.event;
+    }
     const QStringList notes = described->toPlainText().split(QLatin1Char('\n')).mid(0, 3);
     EXPECT_EQ(notes, (QStringList{QStringLiteral("=> установить связь"), QStringLiteral("Связь установлена"),
                                   QStringLiteral("=> Восстановить опрос")}));
