@@ -69,6 +69,10 @@ bool TNetLcbTransport::GetAnswer(PanelFrame &answer) {
         case NetReadResult::Malformed:
             LogLine(line_, "GetAnswer::Приняли не то...", 4);
             return fail();
+        case NetReadResult::Failed:
+            // The socket's wait reports an error as select does: -1.
+            LogLine(line_, "GetAnswer::select вернула: -1", 3);
+            return fail();
         case NetReadResult::NoData:
             break;
     }
