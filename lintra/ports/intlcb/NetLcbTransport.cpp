@@ -1,6 +1,7 @@
 #include "lintra/ports/intlcb/NetLcbTransport.h"
 
 #include <cstdio>
+#include <exception>
 
 #include "lintra/ports/intlcb/NetFraming.h"
 #include "lintra/runtime/CommonProc.h"
@@ -14,9 +15,13 @@ TNetLcbTransport::TNetLcbTransport(TNetConnector connector, tessel::Clock &clock
 
 bool TNetLcbTransport::connect() {
     std::string error;
-    stream_ = connector_(error);
+    try {
+        stream_ = connector_(error);
+        if (!stream_) LogLine(line_, "TransmitMsg::Ошибка WinSock: " + error, 3);
+    } catch (const std::exception &e) {
+        LogLine(line_, std::string("TransmitMsg::Ошибка при коннекте: ") + e.what(), 3);
+    }
     if (!stream_) {
-        LogLine(line_, "TransmitMsg::Ошибка WinSock: " + error, 3);
         noConnection_ = true;
         return false;
     }

@@ -1,8 +1,9 @@
-// What the line log says when an answer over TCP fails, for each way it can fail: a site
+// What the line log says when an exchange over TCP fails, for each way it can fail: a site
 // engineer tells a dead socket from a confused gateway by these lines.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,25 @@ TEST(NetAnswerLogTest, EachFailureNamesItsCauseBeforeTheSocketCloses) {
             if (record.find("GetAnswer::") != std::string::npos) records.push_back(record);
         EXPECT_EQ(records, c.records);
     }
+}
+
+TEST(NetAnswerLogTest, AConnectThatThrowsIsLoggedAndLeavesTheLineWithoutConnection) {
+    testsupport::IsolatedHost host;
+    setLevel("Software\\Tessel\\Logging", "MaxLevel", 3);
+    setLevel("Software\\Tessel\\Lintra\\Logging", "Line1", 3);
+    CommonProcLoad();
+    tessel::ManualClock clock;
+    TNetLcbTransport transport{[](std::string &) -> std::unique_ptr<TNetStream> {
+                                   throw std::runtime_error("no sockets left");
+                               },
+                               clock, kLine, "hello", "127.0.0.1:5000"};
+    transport.TransmitMsg(PanelFrame::fromBytes(testsupport::hexBytes("A4 07 02 A2")));
+    EXPECT_FALSE(transport.connected());
+    PanelFrame answer;
+    EXPECT_FALSE(transport.GetAnswer(answer));
+    CommonProcUnload();
+    EXPECT_EQ(testing::logRecords(host.dir() / "Line1lintra.log"),
+              std::vector<std::string>{"3 TransmitMsg::Ошибка при коннекте: no sockets left"});
 }
 
 }  // namespace
