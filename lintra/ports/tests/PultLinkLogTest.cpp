@@ -106,7 +106,7 @@ TEST_F(PultLinkLogTest, DirectExchangeWithoutAnswer) {
 
 TEST_F(PultLinkLogTest, DirectExchangeAnswered) {
     link.SetConnParam(1);
-    port.scriptHex("A5 05 5A 10 00");
+    port.scriptHex("A5 05 5A 10 05");
     link.SendCmdGetRepl(test::frameOf("A4 05 5D"));
     const auto all = records();
     const std::vector<std::string> tail(all.end() - 5, all.end());
