@@ -36,11 +36,14 @@ bool TMSio::Send(const uint8_t *bytes, size_t length) {
     return false;
 }
 
-// Unsent output and unread input go with the port, as a new connection must start clean.
+// Unsent output and unread input go with the port, as a new connection must start clean; the
+// pause lets the device settle before it is opened again.
 void TMSio::Close() {
     waitHandle_.store(-1);
-    if (port_) port_->purge();
+    if (!port_) return;
+    port_->purge();
     port_.reset();
+    clock_.sleepMs(kClosePauseMs);
 }
 
 }  // namespace lintra::nx

@@ -8,6 +8,7 @@
 
 #include "lintra/host/SerialPort.h"
 #include "lintra/nx/NXLink.h"
+#include "platform/Clock.h"
 
 namespace lintra::nx {
 
@@ -15,6 +16,9 @@ class TMSio final : public TNXLink {
 public:
     static constexpr uint32_t kWriteConstantMs = 50;
     static constexpr uint32_t kWritePerByteMs = 20;
+    static constexpr uint32_t kClosePauseMs = 50;
+
+    explicit TMSio(tessel::Clock &clock = tessel::SteadyClock::instance()) : clock_(clock) {}
 
     // False with LastError() set (ENOENT for a name that names no port).
     bool Open(const std::string &name, int32_t baud);
@@ -27,6 +31,7 @@ public:
     int WaitHandle() const override { return waitHandle_.load(); }
 
 private:
+    tessel::Clock &clock_;
     std::unique_ptr<host::SerialPort> port_;
     std::atomic<int> waitHandle_{-1};
     int lastError_ = 0;

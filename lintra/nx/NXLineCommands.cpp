@@ -147,8 +147,10 @@ int32_t TNXLineTx::SendBuf(const uint8_t *bytes, int32_t length) {
 }
 
 int32_t TNXLineTx::SendCmdGetReply(const TNXMsg &command, TNXMsg *reply) {
-    LogMsg(8, "TNXLineTx.SendCmdGetReply:: CMD=" + std::string(CodeText(command)) + " Tm=" +
-                  std::to_string(kReplyWaitMs), command);
+    const auto logCommand = [&](const std::string &prefix) {
+        LogMsg(8, prefix + " CMD=" + std::string(CodeText(command)) + " Tm=" + std::to_string(kReplyWaitMs), command);
+    };
+    logCommand("TNXLineTx.SendCmdGetReply::");
     if (!Reachable("TNXLineTx.SendCmdGetReply::")) return kNoObject;
     if (!replyLock_.Wait()) {
         Log(8, "TNXLineTx.SendCmdGetReply:: Ресурс занят");
@@ -162,6 +164,7 @@ int32_t TNXLineTx::SendCmdGetReply(const TNXMsg &command, TNXMsg *reply) {
         Log(8, "TNXLineTx.SendCmdGetReply:: Повторная отсылка невыполненной команды CMD= " +
                    std::to_string(command.data[1]));
         bool again = false;
+        logCommand("TNXLineTx.SendCmdGetReplyNoResend::");
         if (Reachable("TNXLineTx.SendCmdGetReplyNoResend::")) {
             Exchange(command, reply, "TNXLineTx.SendCmdGetReplyNoResend::", false, again);
         }

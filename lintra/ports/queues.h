@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -22,10 +23,36 @@ public:
     static constexpr size_t kMaxCapacity = 32767;
 
     // nullptr when the capacity is outside 2..kMaxCapacity (a ring of one slot holds nothing).
+    // Every step goes to the general log at level 4, the trail a site engineer follows when a
+    // line fails to start for want of memory.
     static std::unique_ptr<TQueue> Create(size_t capacity) {
-        if (capacity > kMaxCapacity) LogMain("TQueue more them max elements requested", 4);
-        if (capacity < 2 || capacity > kMaxCapacity) return nullptr;
-        return std::unique_ptr<TQueue>(new TQueue(capacity));
+        const auto trace = [](const std::string &text) { LogMain(text, 4); };
+        trace("before inherited create");
+        std::unique_ptr<TQueue> queue(new TQueue);
+        trace("TQueue^ inherited create");
+        trace("before GetMem");
+        trace("After GetMem");
+        trace("before FillChar");
+        trace("After fillchar");
+        trace("TQueue created inside");
+        trace("Setting QSize");
+        if (capacity > kMaxCapacity) trace("TQueue more them max elements requested");
+        if (capacity < 2 || capacity > kMaxCapacity) {
+            trace("TQueue was not created");
+            return nullptr;
+        }
+        trace("Setting elSize");
+        trace("FElSize = 0 , ASize=" + std::to_string(sizeof(Element)));
+        trace("Now setting size logically");
+        if (sizeof(Element) == 4) trace("using Integer");
+        try {
+            queue->slots_.resize(capacity);
+        } catch (...) {
+            trace("Set elSize fault!");
+            throw;
+        }
+        trace("Set elssize succeeded");
+        return queue;
     }
 
     size_t Capacity() const { return slots_.size(); }
@@ -72,7 +99,7 @@ public:
     }
 
 private:
-    explicit TQueue(size_t capacity) : slots_(capacity) {}
+    TQueue() = default;
 
     size_t next(size_t index) const { return index + 1 == slots_.size() ? 0 : index + 1; }
     size_t countLocked() const { return (write_ + slots_.size() - read_) % slots_.size(); }

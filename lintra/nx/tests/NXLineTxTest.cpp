@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "lintra/nx/NXLineT2.h"
 #include "lintra/nx/NXLineT3.h"
@@ -164,7 +167,21 @@ TEST(NXLineTxTest, SendCmdGetReplyHandsTheReplyOverAndRepeatsAnUnfinishedCommand
     EXPECT_EQ(client.get(), 0);
     EXPECT_EQ(std::string(reply.code, 4), "A201");
     EXPECT_EQ(reply.data[2], 0x5A);
-    EXPECT_TRUE(rig.Logged("TNXLineTx.SendCmdGetReplyNoResend:: RPL=A201 RES=0"));
+    // Both runs leave the same trail, each under its own name.
+    std::vector<std::string> trail;
+    std::istringstream log(rig.Log());
+    for (std::string line; std::getline(log, line);) {
+        const size_t at = line.find("TNXLineTx.SendCmdGetReply");
+        if (at != std::string::npos) trail.push_back(line.substr(at, line.find_last_not_of("\r") + 1 - at));
+    }
+    EXPECT_EQ(trail, (std::vector<std::string>{
+                         "TNXLineTx.SendCmdGetReply:: CMD=S201 Tm=10000",
+                         "TNXLineTx.SendCmdGetReply:: контроллер не смог выполнить операцию - будем повторять команду",
+                         "TNXLineTx.SendCmdGetReply:: RPL=A201 RES=0",
+                         "TNXLineTx.SendCmdGetReply:: Повторная отсылка невыполненной команды CMD= 1",
+                         "TNXLineTx.SendCmdGetReplyNoResend:: CMD=S201 Tm=10000",
+                         "TNXLineTx.SendCmdGetReplyNoResend:: RPL=A201 RES=0",
+                     }));
     EXPECT_EQ(rig.line->State() & (TNXLineTx::sfPriv | TNXLineTx::sfWaiter), 0);
     EXPECT_TRUE(rig.Take().empty());  // a privileged reply never reaches the receive queue
 }

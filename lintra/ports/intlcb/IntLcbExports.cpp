@@ -48,7 +48,10 @@ LINTRA_API int32_t StartIntCom(int32_t line, const char *port, intptr_t wnd) {
 }
 
 LINTRA_API int32_t StartIntComNew(int32_t line, const char *port) {
-    return StartIntLcbLine("StartIntCom", line, port, 0, serialLine);
+    return host::Guarded("StartIntComNew", kStartCannotOpen, [&] {
+        LogMain("StartIntComNew(" + std::to_string(line) + ", " + (port ? port : "") + ")", 6);
+        return StartIntLcbLine("StartIntCom", line, port, 0, serialLine);
+    });
 }
 
 LINTRA_API int32_t StartNetCom(int32_t line, const char *port, intptr_t wnd) {
@@ -56,7 +59,10 @@ LINTRA_API int32_t StartNetCom(int32_t line, const char *port, intptr_t wnd) {
 }
 
 LINTRA_API int32_t StartNetComNew(int32_t line, const char *port) {
-    return StartIntLcbLine("StartNetCom", line, port, 0, netLine);
+    return host::Guarded("StartNetComNew", kStartCannotOpen, [&] {
+        LogMain("StartNetComNew(" + std::to_string(line) + ", " + (port ? port : "") + ")", 6);
+        return StartIntLcbLine("StartNetCom", line, port, 0, netLine);
+    });
 }
 
 }  // extern "C"

@@ -36,7 +36,7 @@ std::vector<uint8_t> NetMessage(uint32_t type, const uint8_t *data, size_t lengt
 NetReadResult ReadNetFrame(TNetStream &stream, PanelFrame &frame, uint32_t firstWaitMs, uint32_t restWaitMs) {
     uint8_t header[8];
     const int first = stream.receive(header, 4, firstWaitMs);
-    if (first <= 0) return first == 0 ? NetReadResult::NoData : NetReadResult::Malformed;
+    if (first <= 0) return first == 0 ? NetReadResult::NoData : NetReadResult::Failed;
     if (!readExact(stream, header + first, 4 - static_cast<size_t>(first), restWaitMs))
         return NetReadResult::Malformed;
     if (le32(header) != kNetTypeFrame) return NetReadResult::WrongType;

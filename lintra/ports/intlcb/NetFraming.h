@@ -19,6 +19,7 @@ std::vector<uint8_t> NetMessage(uint32_t type, const uint8_t *data, size_t lengt
 enum class NetReadResult {
     Frame,       // a type-0 message of 1..16 bytes is in the frame
     NoData,      // nothing came within the wait
+    Failed,      // the wait for the message ended in a socket error or a closed connection
     WrongType,   // a header of another type
     Malformed,   // a length of 0 or above 16, or the message cut short
 };

@@ -1,6 +1,7 @@
 #include "lintra/ports/intlcb/NetLcbTransport.h"
 
 #include <cstdio>
+#include <exception>
 
 #include "lintra/ports/intlcb/NetFraming.h"
 #include "lintra/runtime/CommonProc.h"
@@ -14,9 +15,13 @@ TNetLcbTransport::TNetLcbTransport(TNetConnector connector, tessel::Clock &clock
 
 bool TNetLcbTransport::connect() {
     std::string error;
-    stream_ = connector_(error);
+    try {
+        stream_ = connector_(error);
+        if (!stream_) LogLine(line_, "TransmitMsg::Ошибка WinSock: " + error, 3);
+    } catch (const std::exception &e) {
+        LogLine(line_, std::string("TransmitMsg::Ошибка при коннекте: ") + e.what(), 3);
+    }
     if (!stream_) {
-        LogLine(line_, "TransmitMsg::Ошибка WinSock: " + error, 3);
         noConnection_ = true;
         return false;
     }
@@ -68,6 +73,10 @@ bool TNetLcbTransport::GetAnswer(PanelFrame &answer) {
             return fail();
         case NetReadResult::Malformed:
             LogLine(line_, "GetAnswer::Приняли не то...", 4);
+            return fail();
+        case NetReadResult::Failed:
+            // The socket's wait reports an error as select does: -1.
+            LogLine(line_, "GetAnswer::select вернула: -1", 3);
             return fail();
         case NetReadResult::NoData:
             break;

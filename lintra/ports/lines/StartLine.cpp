@@ -1,5 +1,6 @@
 #include "lintra/ports/lines/StartLine.h"
 
+#include "lintra/host/WindowRegistry.h"
 #include "lintra/ports/delivery/EventDelivery.h"
 #include "lintra/ports/delivery/LineEvents.h"
 #include "lintra/ports/lines/LineClose.h"
@@ -28,16 +29,22 @@ int StartLineObject(int32_t line, const std::string &port, intptr_t wnd,
     }
     trace("Параметры загружены", 8);
     const std::optional<TEventTarget> target = ResolveClient(wnd);
+    // Without a target, a Wnd in executable memory was a callback that answered no window.
+    const bool callback = target ? target->mode == DeliveryMode::Callback : traceName && host::isCallbackAddress(wnd);
+    if (target && target->mode == DeliveryMode::Window) trace("Используем messages", 8);
+    if (callback) trace("Используем callback", 8);
     if (!target) {
         trace("Ошибка messages", 8);
         return kStartNoClient;
     }
+    if (callback) trace("Всё-таки используем callback", 8);
     SetClientWindow(target->window);
 
     std::shared_ptr<TPortControl> object = make();
     if (!object) return kStartCannotOpen;
     object->setEventTarget(*target);
     if (!LineTable::Put(line, object)) return kStartLineInUse;
+    trace("Создан com thread", 7);
     bool opened = false;
     try {
         opened = object->InitCom(port, line);
@@ -51,7 +58,6 @@ int StartLineObject(int32_t line, const std::string &port, intptr_t wnd,
         LineTable::Take(line);
         return kStartCannotOpen;
     }
-    trace("Создан com thread", 7);
     LineEvents::instance().createReady(line);
     trace("Возврат", 4, true);
     return SharedObjects::IncrementOpenLineCount();

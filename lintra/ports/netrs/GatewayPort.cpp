@@ -58,6 +58,8 @@ int GatewayPort::read(uint8_t *buffer, size_t count) {
     const GatewayAnswerReader::Result result = reader_.read(*stream_, clock_, kAnswerWaitMs, answer);
     if (result != GatewayAnswerReader::Result::Frame) {
         if (result == GatewayAnswerReader::Result::BadStart) LogLine(line_, "Ответ без начала посылки", 5);
+        // The socket's wait reports an error as select does: -1.
+        if (result == GatewayAnswerReader::Result::Closed) LogLine(line_, "select вернула -1", 4);
         LogLine(line_, "Закрываем сокет", 5);
         stream_->close();
         clock_.sleepMs(kClosePauseMs);

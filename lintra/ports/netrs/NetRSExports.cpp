@@ -23,5 +23,9 @@ LINTRA_API int32_t StartNetRS(int32_t line, const char *port, intptr_t wnd, uint
 }
 
 LINTRA_API int32_t StartNetRSNew(int32_t line, const char *port, uint16_t addr) {
-    return StartNetRS(line, port, 0, addr);
+    return lintra::host::Guarded("StartNetRSNew", lintra::kStartCannotOpen, [&] {
+        lintra::LogMain(
+            "StartNetRSNew(" + std::to_string(line) + ", " + (port ? port : "") + ", " + std::to_string(addr) + ")", 6);
+        return StartNetRS(line, port, 0, addr);
+    });
 }
