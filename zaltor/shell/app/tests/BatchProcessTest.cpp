@@ -161,6 +161,7 @@ TEST_F(BatchProcessTest, StopSignalsInTheMiddleOfAWriteCloseTheLineAndFail) {
     ASSERT_EQ(sim_.ready().rfind("ready pty ", 0), 0u) << sim_.ready();
     for (int stop : {SIGTERM, SIGHUP}) {
         SCOPED_TRACE(::strsignal(stop));
+        std::filesystem::remove("err.txt");
         const pid_t child = ::fork();
         if (child == 0) {
             ::freopen("err.txt", "w", stderr);
