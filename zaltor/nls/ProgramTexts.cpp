@@ -13,7 +13,7 @@
 #include "zaltor/console/ConsoleTexts.h"
 #include "zaltor/console/DecoderTexts.h"
 #include "zaltor/setup/SetupTexts.h"
-#include "zaltor/shell/app/BatchTexts.h"
+#include "zaltor/app/BatchTexts.h"
 #include "zaltor/shell/binding/MessageCaptions.h"
 #include "zaltor/shell/binding/StartTexts.h"
 #include "zaltor/shell/connect/EngineTexts.h"
@@ -42,7 +42,7 @@ std::span<const i18n::TNamedText *const> programTexts() {
     static const std::vector<const i18n::TNamedText *> all = joined({
         shell::start_texts::kAllTexts,
         shell::sitedb_texts::kAllTexts,
-        shell::batch_texts::kAllTexts,
+        app::batch_texts::kAllTexts,
         shell::captions::kAllTexts,
         shell::engine_texts::kAllTexts,
         uxml_texts::kAllTexts,

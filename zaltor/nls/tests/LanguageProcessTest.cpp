@@ -10,7 +10,7 @@
 #include "platform/Registry.h"
 #include "testsupport/TempDir.h"
 #include "zaltor/nls/tests/Cyrillic.h"
-#include "zaltor/shell/app/tests/ZaltorRun.h"
+#include "zaltor/app/tests/ZaltorRun.h"
 
 namespace zaltor::test {
 namespace {

@@ -1,11 +1,13 @@
-#include "zaltor/shell/app/PanelAudit.h"
+#include "zaltor/app/PanelAudit.h"
 
 #include "zaltor/config/ImageDiff.h"
 #include "zaltor/config/sequences/ReadSequence.h"
-#include "zaltor/shell/app/BatchTexts.h"
+#include "zaltor/app/BatchTexts.h"
 #include "zaltor/shell/connect/CloseConnection.h"
 
-namespace zaltor::shell {
+namespace zaltor::app {
+
+using namespace zaltor::shell;
 
 using namespace batch_texts;
 
@@ -31,4 +33,4 @@ ExitStatus auditPanel(EngineContext &ctx, PanelConnection &connection, const Con
     return same ? ExitStatus::Done : ExitStatus::Failed;
 }
 
-}  // namespace zaltor::shell
+}  // namespace zaltor::app

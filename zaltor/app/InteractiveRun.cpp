@@ -1,4 +1,4 @@
-#include "zaltor/shell/app/InteractiveRun.h"
+#include "zaltor/app/InteractiveRun.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -15,7 +15,9 @@
 #include "zaltor/windows/UnblockedCalls.h"
 #include "zaltor/windows/panels/QtWindowDialogs.h"
 
-namespace zaltor::shell {
+namespace zaltor::app {
+
+using namespace zaltor::shell;
 
 namespace {
 
@@ -97,4 +99,4 @@ ExitStatus runInteractive(const CommandLine &command, const std::optional<i18n::
     return ExitStatus::Done;
 }
 
-}  // namespace zaltor::shell
+}  // namespace zaltor::app

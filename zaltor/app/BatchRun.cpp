@@ -1,4 +1,4 @@
-#include "zaltor/shell/app/BatchRun.h"
+#include "zaltor/app/BatchRun.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -8,13 +8,15 @@
 #include "zaltor/config/sequences/SavePanelToFile.h"
 #include "zaltor/config/sequences/WriteFromDatabase.h"
 #include "zaltor/config/sequences/WriteOperations.h"
-#include "zaltor/shell/app/BatchTexts.h"
-#include "zaltor/shell/app/PanelAudit.h"
+#include "zaltor/app/BatchTexts.h"
+#include "zaltor/app/PanelAudit.h"
 #include "zaltor/shell/connect/CloseConnection.h"
 #include "zaltor/shell/connect/ConnectByTable.h"
 #include "zaltor/shell/db/SiteDatabase.h"
 
-namespace zaltor::shell {
+namespace zaltor::app {
+
+using namespace zaltor::shell;
 namespace {
 
 enum class PanelCheck { M50, NotM50, DatabaseError };
@@ -148,4 +150,4 @@ ExitStatus runBatch(const CommandLine &command, BatchEnvironment &env) {
     return status;
 }
 
-}  // namespace zaltor::shell
+}  // namespace zaltor::app

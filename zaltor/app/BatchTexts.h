@@ -4,7 +4,7 @@
 
 #include "zaltor/i18n/NamedText.h"
 
-namespace zaltor::shell::batch_texts {
+namespace zaltor::app::batch_texts {
 
 inline constexpr std::string_view kTextModule = "Start";
 #define ZALTOR_BATCH_TEXTS(X)                                                                  \
@@ -20,4 +20,4 @@ inline constexpr std::string_view kTextModule = "Start";
     X(START_Differences, "различий: %1")
 ZALTOR_NAMED_TEXTS(ZALTOR_BATCH_TEXTS)
 
-}  // namespace zaltor::shell::batch_texts
+}  // namespace zaltor::app::batch_texts

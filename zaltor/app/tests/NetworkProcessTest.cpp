@@ -10,7 +10,7 @@
 
 #include "sim/tests/SimChild.h"
 #include "testsupport/TempDir.h"
-#include "zaltor/shell/app/tests/ZaltorRun.h"
+#include "zaltor/app/tests/ZaltorRun.h"
 
 namespace zaltor::test {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "sim/tests/SimChild.h"
 #include "testsupport/TempDir.h"
-#include "zaltor/shell/app/tests/ZaltorRun.h"
+#include "zaltor/app/tests/ZaltorRun.h"
 #ifdef ZALTOR_FIREBIRD_TESTS
 #include "testsupport/FirebirdServer.h"
 #include "zaltor/shell/db/StoredCredentials.h"

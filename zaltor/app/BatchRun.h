@@ -13,18 +13,18 @@
 #include "zaltor/shell/connect/ZaltorParams.h"
 #include "platform/Clock.h"
 
-namespace zaltor::shell {
+namespace zaltor::app {
 
 struct BatchEnvironment {
-    TLintraCalls &calls;
-    IEngineUi &ui;
+    shell::TLintraCalls &calls;
+    shell::IEngineUi &ui;
     tessel::Clock &clock;
-    OperationState &state;
-    const ZaltorLog &log;
-    ZaltorParams params;
+    shell::OperationState &state;
+    const shell::ZaltorLog &log;
+    shell::ZaltorParams params;
 };
 
 // The command line must be a batch one (alias and panel number). The library is bound.
-ExitStatus runBatch(const CommandLine &command, BatchEnvironment &env);
+shell::ExitStatus runBatch(const shell::CommandLine &command, BatchEnvironment &env);
 
-}  // namespace zaltor::shell
+}  // namespace zaltor::app

@@ -1,10 +1,12 @@
-#include "zaltor/shell/app/SignalAbort.h"
+#include "zaltor/app/SignalAbort.h"
 
 #include <csignal>
 
 #include "zaltor/shell/connect/EngineTexts.h"
 
-namespace zaltor::shell {
+namespace zaltor::app {
+
+using namespace zaltor::shell;
 namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
@@ -34,4 +36,4 @@ void SignalAbortUi::processEvents() {
     reported_ = true;
 }
 
-}  // namespace zaltor::shell
+}  // namespace zaltor::app

@@ -8,14 +8,15 @@
 #include <vector>
 
 #include "zaltor/nls/Language.h"
-#include "zaltor/shell/app/BatchRun.h"
-#include "zaltor/shell/app/InteractiveRun.h"
-#include "zaltor/shell/app/SignalAbort.h"
+#include "zaltor/app/BatchRun.h"
+#include "zaltor/app/InteractiveRun.h"
+#include "zaltor/app/SignalAbort.h"
 #include "zaltor/shell/binding/ContrIntf.h"
 #include "zaltor/shell/connect/StderrUi.h"
 #include "zaltor/windows/FmAbout.h"
 
 using namespace zaltor::shell;
+using namespace zaltor::app;
 
 namespace {
 bool hasDisplay() { return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr; }

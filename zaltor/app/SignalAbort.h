@@ -5,19 +5,19 @@
 #include "zaltor/shell/connect/EngineUi.h"
 #include "zaltor/shell/connect/OperationState.h"
 
-namespace zaltor::shell {
+namespace zaltor::app {
 
 // Installs the handlers; a stop signal only sets a flag.
 void catchStopSignals();
 bool stopSignalled();
 
 // The batch user interface with the signals turned into an abort.
-class SignalAbortUi final : public IEngineUi {
+class SignalAbortUi final : public shell::IEngineUi {
 public:
-    using IEngineUi::askYesNo;
-    using IEngineUi::showMessage;
-    SignalAbortUi(IEngineUi &inner, OperationState &state) : inner_(inner), state_(state) {}
-    void showMessage(std::string_view text, std::string_view caption, MessageIcon icon) override {
+    using shell::IEngineUi::askYesNo;
+    using shell::IEngineUi::showMessage;
+    SignalAbortUi(shell::IEngineUi &inner, shell::OperationState &state) : inner_(inner), state_(state) {}
+    void showMessage(std::string_view text, std::string_view caption, shell::MessageIcon icon) override {
         inner_.showMessage(text, caption, icon);
     }
     void showIndicator() override { inner_.showIndicator(); }
@@ -30,9 +30,9 @@ public:
     bool askYesNo(std::string_view text, std::string_view caption) override { return inner_.askYesNo(text, caption); }
 
 private:
-    IEngineUi &inner_;
-    OperationState &state_;
+    shell::IEngineUi &inner_;
+    shell::OperationState &state_;
     bool reported_ = false;
 };
 
-}  // namespace zaltor::shell
+}  // namespace zaltor::app

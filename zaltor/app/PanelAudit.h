@@ -6,7 +6,7 @@
 #include "zaltor/shell/connect/EngineContext.h"
 #include "zaltor/shell/connect/PanelConnection.h"
 
-namespace zaltor::shell {
+namespace zaltor::app {
 
 enum class AuditKind {
     Verify,  // `expected` is what the write just sent
@@ -17,6 +17,6 @@ enum class AuditKind {
 // difference as a line of its own ("verify: ..." or "diff: ..."), then what could not be
 // checked and a closing summary. Done when nothing differs; Failed on a difference or when the
 // read stopped (it has said why).
-ExitStatus auditPanel(EngineContext &ctx, PanelConnection &connection, const ConfigImage &expected, AuditKind kind);
+shell::ExitStatus auditPanel(shell::EngineContext &ctx, shell::PanelConnection &connection, const ConfigImage &expected, AuditKind kind);
 
-}  // namespace zaltor::shell
+}  // namespace zaltor::app
