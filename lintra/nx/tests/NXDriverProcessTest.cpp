@@ -81,7 +81,9 @@ TEST_F(NXDriverProcessTest, TcpDriverBringsTheLinkUpAndBackAfterEveryFault) {
     EXPECT_TRUE(LinksUp(4));
     ASSERT_EQ(sim.command(control_, "endless 5000"), "ok");  // then silent
     ASSERT_EQ(sim.command(control_, "silent off"), "ok");
-    EXPECT_TRUE(PaceArrives(api, sim, 13)) << "an endless line is dropped and the link goes on";
+    // A pace asked for before the drop would go to the old session, which the controller forgets.
+    EXPECT_TRUE(LinksUp(5)) << "an endless line drops the link";
+    EXPECT_TRUE(PaceArrives(api, sim, 13)) << "and the link goes on\n" << Log();
 
     EXPECT_EQ(api.doCmd(1, kDestroy, 0, 0), 1);
     EXPECT_EQ(api.doCmd(1, kPing, 0, 0), 0);
