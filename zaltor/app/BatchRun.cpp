@@ -112,8 +112,8 @@ ExitStatus runBatch(const CommandLine &command, BatchEnvironment &env) {
     TSiteDatabaseError error;
     std::optional<TSiteDatabase> site = OpenSiteDatabase(*command.alias, &error);
     if (!site) {
-        env.ui.showMessage(i18n::format(batch_texts::START_DatabaseUnreachable, {*command.alias, error.text}),
-                           kMessageCaption, MessageIcon::Information);
+        // The reason names the alias already.
+        env.ui.showMessage(error.text, kMessageCaption, MessageIcon::Information);
         return ExitStatus::Database;
     }
     ExitStatus status = ExitStatus::Done;

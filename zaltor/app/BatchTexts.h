@@ -9,7 +9,6 @@ namespace zaltor::app::batch_texts {
 inline constexpr std::string_view kTextModule = "Start";
 #define ZALTOR_BATCH_TEXTS(X)                                                                  \
     X(START_NoPanelConnection, "Нет связи с панелью")                                          \
-    X(START_DatabaseUnreachable, "Не удается установить соединение с БД (Alias=%1). %2")       \
     X(START_NotM50Panel, "Неправильно задан номер панели по Ctab=%1)")                         \
     X(START_FileRefused, "Файл %1 не записан в панель: %2")                                     \
     X(START_ForceWrites, "--force запишет то, что из него прочитано (записей: %1)")            \

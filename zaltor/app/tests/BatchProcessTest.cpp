@@ -70,6 +70,10 @@ TEST_F(BatchProcessTest, EveryRefusalHasItsExitStatus) {
     std::ofstream("Zaltor.log").close();  // the diagnostic log is kept only when it exists
     for (const Case &c : cases) EXPECT_EQ(Zaltor(c.args).status, c.status) << c.args;
     EXPECT_NE(FileText("Zaltor.log").find("Инициализация СОМ порта COM4 Addr=7"), std::string::npos);
+    // The unknown alias is named once, with the reason.
+    const std::string unknownAlias = Zaltor("NOSUCH 1").err;
+    EXPECT_NE(unknownAlias.find("(Alias=NOSUCH): alias не описан в "), std::string::npos) << unknownAlias;
+    EXPECT_EQ(unknownAlias.find("Alias=NOSUCH"), unknownAlias.rfind("Alias=NOSUCH")) << unknownAlias;
 }
 
 // A panel is written whole or not at all: a table the build cannot read is never taken for one
