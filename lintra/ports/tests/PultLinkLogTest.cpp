@@ -13,8 +13,8 @@
 #include "lintra/ports/tests/FakePort.h"
 #include "lintra/ports/tests/FrameFixtures.h"
 #include "lintra/ports/tests/LogRecords.h"
+#include "lintra/ports/tests/LogSettings.h"
 #include "lintra/runtime/CommonProc.h"
-#include "platform/Registry.h"
 #include "testsupport/TempDir.h"
 
 namespace lintra {
@@ -22,10 +22,7 @@ namespace {
 
 constexpr int kLine = 3;
 
-void setLevel(std::string_view key, std::string_view name, uint32_t value) {
-    auto k = tessel::RegKey::open(tessel::Hive::CurrentUser, key, true);
-    ASSERT_TRUE(k && k->writeDword(name, value));
-}
+using testing::SetUserDword;
 
 struct PultLinkLogTest : ::testing::Test {
     testsupport::IsolatedHost host;
@@ -34,9 +31,9 @@ struct PultLinkLogTest : ::testing::Test {
     TPultLink link{port, clock, kLine, 5};
 
     void SetUp() override {
-        setLevel("Software\\Tessel\\Logging", "MaxLevel", 10);
-        setLevel("Software\\Tessel\\Lintra\\PortServer", "CycleCount", 0);
-        setLevel("Software\\Tessel\\Lintra\\Logging", "Line3", 10);
+        SetUserDword("Software\\Tessel\\Logging", "MaxLevel", 10);
+        SetUserDword("Software\\Tessel\\Lintra\\PortServer", "CycleCount", 0);
+        SetUserDword("Software\\Tessel\\Lintra\\Logging", "Line3", 10);
         CommonProcLoad();
         port.setTimeouts(TPultLink::kTimeouts);
     }

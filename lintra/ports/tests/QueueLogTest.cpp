@@ -8,17 +8,14 @@
 
 #include "lintra/ports/queues.h"
 #include "lintra/ports/tests/LogRecords.h"
+#include "lintra/ports/tests/LogSettings.h"
 #include "lintra/runtime/CommonProc.h"
-#include "platform/Registry.h"
 #include "testsupport/TempDir.h"
 
 namespace lintra {
 namespace {
 
-void setLevel(std::string_view key, std::string_view name, uint32_t value) {
-    auto k = tessel::RegKey::open(tessel::Hive::CurrentUser, key, true);
-    ASSERT_TRUE(k && k->writeDword(name, value));
-}
+using testing::SetUserDword;
 
 const std::vector<std::string> kCreated = {
     "4 before inherited create", "4 TQueue^ inherited create",
@@ -37,8 +34,8 @@ struct QueueLogTest : ::testing::Test {
     testsupport::IsolatedHost host;
 
     void SetUp() override {
-        setLevel("Software\\Tessel\\Logging", "MaxLevel", 10);
-        setLevel("Software\\Tessel\\Lintra\\Logging", "Line0", 4);
+        SetUserDword("Software\\Tessel\\Logging", "MaxLevel", 10);
+        SetUserDword("Software\\Tessel\\Lintra\\Logging", "Line0", 4);
         CommonProcLoad();
     }
     void TearDown() override { CommonProcUnload(); }

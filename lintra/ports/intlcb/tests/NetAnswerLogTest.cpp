@@ -12,9 +12,9 @@
 #include "lintra/ports/intlcb/NetLcbTransport.h"
 #include "lintra/ports/intlcb/tests/ScriptedStream.h"
 #include "lintra/ports/tests/LogRecords.h"
+#include "lintra/ports/tests/LogSettings.h"
 #include "lintra/runtime/CommonProc.h"
 #include "platform/Clock.h"
-#include "platform/Registry.h"
 #include "testsupport/Hex.h"
 #include "testsupport/TempDir.h"
 
@@ -23,10 +23,7 @@ namespace {
 
 constexpr int kLine = 1;
 
-void setLevel(std::string_view key, std::string_view name, uint32_t value) {
-    auto k = tessel::RegKey::open(tessel::Hive::CurrentUser, key, true);
-    ASSERT_TRUE(k && k->writeDword(name, value));
-}
+using testing::SetUserDword;
 
 std::vector<uint8_t> message(uint32_t type, const char *hex) {
     const std::vector<uint8_t> body = testsupport::hexBytes(hex);
@@ -49,8 +46,8 @@ TEST(NetAnswerLogTest, EachFailureNamesItsCauseBeforeTheSocketCloses) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::IsolatedHost host;
-        setLevel("Software\\Tessel\\Logging", "MaxLevel", 8);
-        setLevel("Software\\Tessel\\Lintra\\Logging", "Line1", 8);
+        SetUserDword("Software\\Tessel\\Logging", "MaxLevel", 8);
+        SetUserDword("Software\\Tessel\\Lintra\\Logging", "Line1", 8);
         CommonProcLoad();
         tessel::ManualClock clock;
         TNetLcbTransport transport{[&](std::string &) -> std::unique_ptr<TNetStream> {
@@ -72,8 +69,8 @@ TEST(NetAnswerLogTest, EachFailureNamesItsCauseBeforeTheSocketCloses) {
 
 TEST(NetAnswerLogTest, AConnectThatThrowsIsLoggedAndLeavesTheLineWithoutConnection) {
     testsupport::IsolatedHost host;
-    setLevel("Software\\Tessel\\Logging", "MaxLevel", 3);
-    setLevel("Software\\Tessel\\Lintra\\Logging", "Line1", 3);
+    SetUserDword("Software\\Tessel\\Logging", "MaxLevel", 3);
+    SetUserDword("Software\\Tessel\\Lintra\\Logging", "Line1", 3);
     CommonProcLoad();
     tessel::ManualClock clock;
     TNetLcbTransport transport{[](std::string &) -> std::unique_ptr<TNetStream> {

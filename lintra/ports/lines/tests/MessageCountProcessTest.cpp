@@ -12,7 +12,7 @@
 
 #include "lintra/host/tests/ChildProcess.h"
 #include "lintra/ports/tests/LogRecords.h"
-#include "platform/Registry.h"
+#include "lintra/ports/tests/LogSettings.h"
 #include "sim/tests/SimChild.h"
 #include "testsupport/TempDir.h"
 
@@ -132,11 +132,8 @@ struct MessageCountTest : ::testing::TestWithParam<int> {
     testsupport::IsolatedHost host;
     int format() const { return GetParam(); }
     void logLineLosses() {
-        for (auto [key, name] : {std::pair{"Software\\Tessel\\Logging", "MaxLevel"},
-                                 std::pair{"Software\\Tessel\\Lintra\\Logging", "Line1"}}) {
-            auto k = tessel::RegKey::open(tessel::Hive::CurrentUser, key, true);
-            ASSERT_TRUE(k && k->writeDword(name, 2));
-        }
+        lintra::testing::SetUserDword("Software\\Tessel\\Logging", "MaxLevel", 2);
+        lintra::testing::SetUserDword("Software\\Tessel\\Lintra\\Logging", "Line1", 2);
     }
     std::vector<std::string> lossRecords() {
         std::vector<std::string> out;

@@ -14,8 +14,8 @@
 #include "lintra/ports/lines/StartLine.h"
 #include "lintra/ports/lines/com_unit.h"
 #include "lintra/ports/tests/LogRecords.h"
+#include "lintra/ports/tests/LogSettings.h"
 #include "lintra/runtime/CommonProc.h"
-#include "platform/Registry.h"
 #include "testsupport/TempDir.h"
 
 namespace lintra {
@@ -48,19 +48,16 @@ intptr_t answersNothing(void *, intptr_t) {
     return 0;
 }
 
-void setLevel(std::string_view key, std::string_view name, uint32_t value) {
-    auto k = tessel::RegKey::open(tessel::Hive::CurrentUser, key, true);
-    ASSERT_TRUE(k && k->writeDword(name, value));
-}
+using testing::SetUserDword;
 
 struct StartLineLogTest : ::testing::Test {
     testsupport::IsolatedHost host;
     intptr_t window = 0;
 
     void SetUp() override {
-        setLevel("Software\\Tessel\\Logging", "MaxLevel", 10);
-        setLevel("Software\\Tessel\\Lintra\\Logging", "Line0", 4);
-        setLevel("Software\\Tessel\\Lintra\\Logging", "Line" + std::to_string(kLine), 8);
+        SetUserDword("Software\\Tessel\\Logging", "MaxLevel", 10);
+        SetUserDword("Software\\Tessel\\Lintra\\Logging", "Line0", 4);
+        SetUserDword("Software\\Tessel\\Lintra\\Logging", "Line" + std::to_string(kLine), 8);
         ComUnitLoad();
         window = host::WindowRegistry::instance().add(quietWindow, nullptr);
         g_window = window;

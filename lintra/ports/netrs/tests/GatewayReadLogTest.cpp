@@ -9,17 +9,14 @@
 
 #include "lintra/ports/netrs/tests/ScriptedGateway.h"
 #include "lintra/ports/tests/LogRecords.h"
+#include "lintra/ports/tests/LogSettings.h"
 #include "lintra/runtime/CommonProc.h"
-#include "platform/Registry.h"
 #include "testsupport/TempDir.h"
 
 namespace lintra {
 namespace {
 
-void setLevel(std::string_view key, std::string_view name, uint32_t value) {
-    auto k = tessel::RegKey::open(tessel::Hive::CurrentUser, key, true);
-    ASSERT_TRUE(k && k->writeDword(name, value));
-}
+using testing::SetUserDword;
 
 TEST(GatewayReadLogTest, EachFailureNamesItsCauseBeforeTheSocketCloses) {
     const std::vector<uint8_t> poll = test::frame({0xA4, test::kGatewayAddress, 0x56, 0});
@@ -36,8 +33,8 @@ TEST(GatewayReadLogTest, EachFailureNamesItsCauseBeforeTheSocketCloses) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::IsolatedHost host;
-        setLevel("Software\\Tessel\\Logging", "MaxLevel", 5);
-        setLevel("Software\\Tessel\\Lintra\\Logging", "Line3", 5);
+        SetUserDword("Software\\Tessel\\Logging", "MaxLevel", 5);
+        SetUserDword("Software\\Tessel\\Lintra\\Logging", "Line3", 5);
         CommonProcLoad();
         tessel::ManualClock clock;
         test::ScriptedGatewayStream::Script script;
